@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test headless. Exits non-zero on any failure.
+#   BREVANT_SKIP_INSTALL=1  skip the package installation (already done)
+#   BREVANT_QUICK=1         only the main build and its tests (no sanitizer or fuzz runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${BREVANT_SKIP_INSTALL:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/brevant-runtime-$(id -u)}"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# A real CUPS server with a PDF queue for the printer tests.
+bash scripts/start-cups.sh || echo "warning: CUPS could not be started; printer tests will say so"
+
+cmake -S . -B build -G Ninja -DBREVANT_WERROR=ON
+cmake --build build
+ctest --test-dir build --output-on-failure -j2 --timeout 600
+
+if [ "${BREVANT_QUICK:-0}" = 1 ]; then exit 0; fi
+
+# The Qt-free core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVANT_CORE_ONLY=ON -DBREVANT_SANITIZE=ON \
+    -DBREVANT_WERROR=ON -DBREVANT_BENCH=OFF
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j2
+
+# The parsers under libFuzzer, 30 seconds each.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANT_CORE_ONLY=ON \
+    -DBREVANT_FUZZ=ON -DBREVANT_BENCH=OFF
+cmake --build build-fuzz
+mapfile -t fuzzers < <(find build-fuzz -type f -executable -name 'fuzz_*' | sort)
+for f in "${fuzzers[@]}"; do
+    echo "== fuzzing $(basename "$f") for 30 s"
+    corpus="build-fuzz/corpus/$(basename "$f")"
+    mkdir -p "$corpus"
+    "$f" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+done
+echo "All tests passed."
