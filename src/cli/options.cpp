@@ -1,0 +1,124 @@
+#include "cli/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace brevant::cli {
+
+std::optional<long long> ParseInteger(const std::string& text, long long min, long long max) {
+    if (text.empty() || text.size() > 20)
+        return std::nullopt;
+    std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.size())
+        return std::nullopt;
+    for (std::size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9')
+            return std::nullopt;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// An integer option stored in a plain or optional int member, within [min, max].
+template <typename Member> OptionHandler IntegerInto(Member member, long long min, long long max) {
+    return [member, min, max](CliOptions& o, const std::string& v) -> std::string {
+        const auto n = ParseInteger(v, min, max);
+        if (!n)
+            return "expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
+                   v + "\"";
+        o.*member = static_cast<int>(*n);
+        return {};
+    };
+}
+
+template <typename Member> OptionHandler TextInto(Member member) {
+    return [member](CliOptions& o, const std::string& v) -> std::string {
+        o.*member = v;
+        return {};
+    };
+}
+
+std::vector<OptionSpec> MakeTable() {
+    std::vector<OptionSpec> t;
+    t.push_back({"--mid", "N", "flag MID, 0-999", IntegerInto(&CliOptions::mid, 0, 999)});
+    t.push_back({"--brand", "N", "brand code: 1-4 Petrel, 5-7 Fulmar", IntegerInto(&CliOptions::brand, 1, 7)});
+    t.push_back({"--s1", "TEXT", "first serial-number field", TextInto(&CliOptions::s1)});
+    t.push_back({"--s2", "TEXT", "second serial-number field", TextInto(&CliOptions::s2)});
+    t.push_back({"--epirb", "C", "specific beacon number character, 0-9 or A-Z",
+                 [](CliOptions& o, const std::string& v) -> std::string {
+                     if (v.size() != 1 || !((v[0] >= '0' && v[0] <= '9') || (v[0] >= 'A' && v[0] <= 'Z')))
+                         return "expects one character 0-9 or A-Z, not \"" + v + "\"";
+                     o.epirb = v;
+                     return {};
+                 }});
+    t.push_back({"--mounting", "N", "mounting code: 0 float-free, 1 manual, 2 cased, -1 PLB/none",
+                 IntegerInto(&CliOptions::mounting, -1, 2)});
+    t.push_back({"--protocol", "N", "identity protocol: 0 C/S serial, 1 MMSI, 2 call sign, -1 none",
+                 IntegerInto(&CliOptions::protocol, -1, 2)});
+    t.push_back(
+        {"--nps", "N", "national serialised protocol (Petrel), -1 to 15", IntegerInto(&CliOptions::nps, -1, 15)});
+    t.push_back({"--location-nps", "N", "location-protocol selector (Fulmar), -1 to 63",
+                 IntegerInto(&CliOptions::locationNps, -1, 63)});
+    t.push_back({"--number", "TEXT", "programming number: C/S serial, MMSI digits or call sign",
+                 TextInto(&CliOptions::number)});
+    t.push_back({"--accuracy", "N", "accuracy code: 0 standard, 2 user, 3 short, -1 none",
+                 IntegerInto(&CliOptions::accuracy, -1, 3)});
+    t.push_back({"--serial-mid", "N", "the flag's serial-protocol MID (default: the MID itself)",
+                 IntegerInto(&CliOptions::serialMid, 0, 999)});
+    t.push_back({"--class", "N", "country class 0-3 (sweep direction)", IntegerInto(&CliOptions::countryClass, 0, 3)});
+    t.push_back({"--country-name", "TEXT", "country name used in messages", TextInto(&CliOptions::countryName)});
+    t.push_back(
+        {"--edition", "N", "0 Factory, 1 Agents, 2 Skarvik, 3 Engineering", IntegerInto(&CliOptions::edition, 0, 3)});
+    t.push_back({"--test-header", "", "program the test frame synchronization (Engineering edition only)",
+                 [](CliOptions& o, const std::string&) -> std::string {
+                     o.testHeader = true;
+                     return {};
+                 }});
+    return t;
+}
+
+} // namespace
+
+const std::vector<OptionSpec>& OptionTable() {
+    static const std::vector<OptionSpec> table = MakeTable();
+    return table;
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, CliOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const OptionSpec* spec = nullptr;
+        for (const auto& s : OptionTable())
+            if (s.name == arg)
+                spec = &s;
+        if (!spec)
+            return "unknown option \"" + arg + "\"";
+        std::string value;
+        if (!spec->valueName.empty()) {
+            if (i + 1 >= args.size())
+                return arg + " needs a value (" + spec->valueName + ")";
+            value = args[++i];
+        }
+        const std::string error = spec->apply(options, value);
+        if (!error.empty())
+            return arg + " " + error;
+    }
+    return {};
+}
+
+std::string UsageText() {
+    std::string out = "usage: brevant-cli --mid N --brand N [options]\n";
+    for (const auto& s : OptionTable()) {
+        std::string left = "  " + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        out += left + " " + s.help + "\n";
+    }
+    return out;
+}
+
+} // namespace brevant::cli

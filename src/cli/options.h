@@ -1,0 +1,53 @@
+#pragma once
+// brevant-cli's options: one table, one parser. Each option names the value it fills;
+// new options are added to the table in options.cpp and read in cli.cpp.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevant::cli {
+
+struct CliOptions {
+    // BuildMessage inputs and what the encoders read
+    std::optional<int> mid;
+    std::optional<int> brand;
+    std::string s1;
+    std::string s2;
+    std::string epirb = "0";
+    int mounting = 0;
+    int protocol = -1;
+    std::optional<int> nps;
+    std::optional<int> locationNps;
+    std::optional<std::string> number;
+    std::optional<int> accuracy;
+    std::optional<int> serialMid;
+    std::optional<int> countryClass;
+    std::string countryName;
+    int edition = 1;
+    bool testHeader = false;
+};
+
+// Applies an option's value; returns an error text, empty when the value was taken.
+using OptionHandler = std::function<std::string(CliOptions&, const std::string& value)>;
+
+struct OptionSpec {
+    std::string name;      // "--mid"
+    std::string valueName; // "N", "TEXT"; empty for a switch
+    std::string help;
+    OptionHandler apply;
+};
+
+const std::vector<OptionSpec>& OptionTable();
+
+// Fills options from the arguments (without the program name). Returns an error text,
+// empty on success.
+std::string ParseOptions(const std::vector<std::string>& args, CliOptions& options);
+
+// Whole-number parsing for option values: the full text must be a number within [min, max].
+std::optional<long long> ParseInteger(const std::string& text, long long min, long long max);
+
+std::string UsageText();
+
+} // namespace brevant::cli
