@@ -26,6 +26,10 @@ public:
     // Shows a modal message and returns the button the operator chose.
     virtual MsgResult ask(const OperatorMessage& message) = 0;
     virtual void beep() = 0;
+    // The save-file dialog: returns the chosen path, empty when the operator cancelled.
+    // filter is in the usual "Description (*.ext)" form.
+    virtual std::string chooseSaveFile(const std::string& title, const std::string& suggestedPath,
+                                       const std::string& filter) = 0;
 };
 
 // The answer to a box nobody scripted: the one the Escape key gives (OK, Cancel, No, Abort),
@@ -52,6 +56,8 @@ public:
     std::deque<MsgResult> answers;
     std::vector<OperatorMessage> shown;
     int beeps = 0;
+    std::deque<std::string> fileAnswers; // then "" (cancelled)
+    std::vector<std::string> fileDialogTitles;
 
     MsgResult ask(const OperatorMessage& message) override {
         shown.push_back(message);
@@ -63,6 +69,41 @@ public:
         return defaultAnswer(message.buttons);
     }
     void beep() override { ++beeps; }
+    std::string chooseSaveFile(const std::string& title, const std::string&, const std::string&) override {
+        fileDialogTitles.push_back(title);
+        if (fileAnswers.empty())
+            return {};
+        std::string r = fileAnswers.front();
+        fileAnswers.pop_front();
+        return r;
+    }
+};
+
+// The program's one seam: windows and modules ask TheOperator(); the GUI installs its
+// message-box renderer at start-up and tests install a ScriptedOperator.
+inline Operator*& CurrentOperatorSlot() {
+    static Operator* current = nullptr;
+    return current;
+}
+inline void SetOperator(Operator* op) {
+    CurrentOperatorSlot() = op;
+}
+inline Operator& TheOperator() {
+    static ScriptedOperator fallback; // nothing installed: answer as Escape would, never block
+    Operator* op = CurrentOperatorSlot();
+    return op ? *op : fallback;
+}
+
+// Installs an operator for the lifetime of a scope (tests).
+class ScopedOperator {
+public:
+    explicit ScopedOperator(Operator& op) : m_previous(CurrentOperatorSlot()) { SetOperator(&op); }
+    ~ScopedOperator() { SetOperator(m_previous); }
+    ScopedOperator(const ScopedOperator&) = delete;
+    ScopedOperator& operator=(const ScopedOperator&) = delete;
+
+private:
+    Operator* m_previous;
 };
 
 } // namespace brevant
