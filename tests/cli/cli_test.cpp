@@ -1,0 +1,91 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+using brevant::cli::RunCli;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(Cli, BuildsAPetrelMessageAsJson) {
+    const auto r =
+        Cli({"--mid",      "232", "--brand", "1", "--protocol",     "1", "--number",     "123456", "--epirb", "0",
+             "--mounting", "0",   "--nps",   "0", "--location-nps", "0", "--serial-mid", "232",    "--class", "0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "{\"outcome\": 1, \"family\": 1, \"protocol_code\": 1, \"protocol\": \"MMSI\", "
+                     "\"message_length\": 112, \"beacon_id\": \"9D09D65028154D1\", \"message_hex\": "
+                     "\"FF FE 2F 4E 84 EB 28 14 0A A6 88 02 09 D0 \", \"packet_hex\": "
+                     "\"FFFE2F4E84EB28140AA6880209D00139\", \"packet_bits\": "
+                     "\"11111111111111100010111101001110100001001110101100101000000101000000101010100110100010000000"
+                     "001000001001110100000000000100111001\", \"verify\": true, \"messages\": []}\n");
+}
+
+TEST(Cli, FulmarPacketAndRefusalStatus) {
+    auto r = Cli({"--mid", "232", "--brand", "5", "--protocol", "1", "--number", "123456", "--accuracy", "2", "--class",
+                  "1", "--nps", "0", "--location-nps", "0", "--serial-mid", "232"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"packet_hex\": \"0130363B443B333602464646453246434538344542323831343041413638424641414145"
+                         "464530464630313436033041324104\""),
+              std::string::npos)
+        << r.out;
+
+    r = Cli({"--mid", "233", "--brand", "1", "--protocol", "0", "--number", "5", "--nps", "0", "--location-nps", "0",
+             "--serial-mid", "232", "--class", "0", "--country-name", "United Kingdom"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.out.find("\"outcome\": 2"), std::string::npos);
+    EXPECT_NE(r.out.find("\"verify\": false"), std::string::npos);
+    EXPECT_NE(r.out.find("\"messages\": [\"The C/S Serial Number protocol cannot be programmed when flag \\\"233, "
+                         "United Kingdom\\\" is selected !\\rYou must select flag \\\"232, United Kingdom\\\" to "
+                         "program the EPIRB using this protocol.\"]"),
+              std::string::npos)
+        << r.out;
+
+    r = Cli({"--mid", "233", "--brand", "1", "--protocol", "0", "--s1", "1", "--s2", "2", "--nps", "1",
+             "--location-nps", "0", "--serial-mid", "232", "--class", "0"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"outcome\": 3"), std::string::npos);
+}
+
+TEST(Cli, BadOptionsAreRefusedWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--mid", "232", "--brand", "1", "--bogus"},
+        {"--mid", "232", "--brand"},
+        {"--mid", "abc", "--brand", "1"},
+        {"--mid", "1000", "--brand", "1"},
+        {"--mid", "232", "--brand", "8"},
+        {"--mid", "232", "--brand", "1", "--protocol", "3"},
+        {"--mid", "232", "--brand", "1", "--epirb", "a"},
+        {"--mid", "232", "--brand", "1", "--epirb", "10"},
+        {"--mid", "232", "--brand", "1", "--accuracy", "99999999999999999999999"},
+        {"--mid", "232", "--brand", "1", "--edition", "4"},
+        {"--mid", "-0x1", "--brand", "1"},
+        {"--brand", "1"},
+        {},
+    };
+    for (const auto& args : cases) {
+        const auto r = Cli(args);
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_EQ(r.status, 2) << joined;
+        EXPECT_EQ(r.out, "") << joined;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << r.err;
+    }
+}
