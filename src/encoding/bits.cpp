@@ -250,38 +250,66 @@ long long DecimalValue(const std::string& text) {
     return value;
 }
 
+namespace {
+
+// The shift register of the beacon standard, with the register held in the low bits of an
+// integer: each input bit is shifted in at r0, and when the bit leaving r(d-1) was 1 the
+// generator is added (which also clears rd). Input is the data followed by d zero bits.
+class BchRegister {
+public:
+    explicit BchRegister(const std::string& generator) : m_degree(static_cast<int>(generator.size()) - 1) {
+        for (int k = 0; k < m_degree; ++k)
+            if (generator[static_cast<std::size_t>(m_degree - k)] == '1')
+                m_low |= 1ULL << k;
+        m_mask = (1ULL << m_degree) - 1;
+    }
+    void shift(int input) {
+        const bool top = (m_register >> (m_degree - 1)) & 1ULL;
+        m_register = ((m_register << 1) | (input ? 1ULL : 0ULL)) & m_mask;
+        if (top)
+            m_register ^= m_low;
+    }
+    std::string result() {
+        for (int k = 0; k < m_degree; ++k)
+            shift(0);
+        std::string out(static_cast<std::size_t>(m_degree), '0');
+        for (int k = 0; k < m_degree; ++k)
+            if ((m_register >> (m_degree - 1 - k)) & 1ULL)
+                out[static_cast<std::size_t>(k)] = '1';
+        return out;
+    }
+    bool valid() const { return m_degree > 0 && m_degree < 64; }
+
+private:
+    int m_degree;
+    std::uint64_t m_low = 0;
+    std::uint64_t m_mask = 0;
+    std::uint64_t m_register = 0;
+};
+
+std::string BchOfCells(const BitArray& message, int first, int last, const char* generator) {
+    BchRegister reg(generator);
+    for (int i = first; i <= last; ++i)
+        reg.shift(message.at(i));
+    return reg.result();
+}
+
+} // namespace
+
 std::string ComputeBCH(const std::string& dataBits, const std::string& generator) {
-    const int degree = static_cast<int>(generator.size()) - 1;
-    if (degree <= 0)
+    BchRegister reg(generator);
+    if (!reg.valid())
         return {};
-    std::vector<int> g(static_cast<std::size_t>(degree) + 1);
-    for (int k = 0; k <= degree; ++k)
-        g[static_cast<std::size_t>(k)] = generator[static_cast<std::size_t>(degree - k)] == '1';
-    std::vector<int> r(static_cast<std::size_t>(degree) + 1, 0);
-    auto step = [&](int input) {
-        const int t = r[static_cast<std::size_t>(degree - 1)];
-        for (int k = degree - 1; k >= 0; --k)
-            r[static_cast<std::size_t>(k) + 1] = r[static_cast<std::size_t>(k)];
-        r[0] = input;
-        if (t)
-            for (int k = 0; k <= degree; ++k)
-                r[static_cast<std::size_t>(k)] ^= g[static_cast<std::size_t>(k)];
-    };
     for (char c : dataBits)
-        step(c == '1');
-    for (int k = 0; k < degree; ++k)
-        step(0);
-    std::string out;
-    for (int k = degree - 1; k >= 0; --k)
-        out += r[static_cast<std::size_t>(k)] ? '1' : '0';
-    return out;
+        reg.shift(c == '1');
+    return reg.result();
 }
 
 std::string ComputeBCH1(const BitArray& message) {
-    return ComputeBCH(message.bits(25, 85), kBch1Generator);
+    return BchOfCells(message, 25, 85, kBch1Generator);
 }
 std::string ComputeBCH2(const BitArray& message) {
-    return ComputeBCH(message.bits(107, 132), kBch2Generator);
+    return BchOfCells(message, 107, 132, kBch2Generator);
 }
 
 } // namespace brevant
