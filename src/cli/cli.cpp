@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "breakdown/breakdown.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "common/operator.h"
@@ -21,7 +22,85 @@ std::string PacketHex(const std::vector<std::uint8_t>& packet) {
     return out;
 }
 
+// The text with every byte that does not belong to a well-formed UTF-8 sequence replaced by
+// U+FFFD, so the JSON stays valid whatever bytes were given as packet bits (the decoder splits
+// the text byte by byte, which can cut a multi-byte character in two).
+std::string ValidUtf8(const std::string& text) {
+    static const char* const kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1FU;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0FU;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07U;
+            min = 0x10000;
+        }
+        bool ok = length != 0 && i + length <= n;
+        for (std::size_t k = 1; ok && k < length; ++k) {
+            const unsigned char d = static_cast<unsigned char>(text[i + k]);
+            ok = (d & 0xC0U) == 0x80U;
+            code = (code << 6) | (d & 0x3FU);
+        }
+        ok = ok && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += kReplacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
+json::Raw BreakdownJson(const std::vector<BreakdownLine>& lines) {
+    std::vector<json::Raw> items;
+    items.reserve(lines.size());
+    for (const auto& line : lines)
+        items.push_back(json::Object()
+                            .add("kind", json::String(BreakdownKindName(line.kind)))
+                            .add("label", json::String(ValidUtf8(line.label)))
+                            .add("value", json::String(ValidUtf8(line.value)))
+                            .raw());
+    return json::Array(items);
+}
+
+// The selection the breakdown of given packet bits is read with; the defaults are those a build
+// gives the record.
+BreakdownSelection PacketBitsSelection(const CliOptions& o) {
+    BreakdownSelection sel;
+    sel.family = *o.family;
+    sel.protocol = o.protocol;
+    sel.nps = o.nps.value_or(0);
+    sel.locationNps = o.locationNps.value_or(0);
+    sel.accuracy = o.accuracy.value_or(-1);
+    sel.shortCallSign = IsShortCallSign(o.number.value_or(""));
+    return sel;
+}
+
 std::string CheckRequired(const CliOptions& o) {
+    if (o.packetBits)
+        return o.family ? std::string() : "--packet-bits needs --family";
+    if (o.family)
+        return "--family only goes with --packet-bits (a build takes the family from --brand)";
     if (!o.mid)
         return "--mid is required";
     if (!o.brand)
@@ -44,6 +123,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!error.empty()) {
         err << "brevant-cli: " << error << " (see --help)\n";
         return ExitBadOptions;
+    }
+
+    if (o.packetBits) {
+        out << json::Object()
+                   .add("breakdown", BreakdownJson(DecodeBreakdown(*o.packetBits, PacketBitsSelection(o))))
+                   .str()
+            << "\n";
+        return ExitBuilt;
     }
 
     FixedQueries queries;
@@ -84,6 +171,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         .add("packet_bits", json::String(support.GetPacketBits()))
         .add("verify", json::Bool(support.VerifyPacket()))
         .add("messages", json::StringArray(messages));
+    if (o.breakdown)
+        result.add("breakdown", BreakdownJson(DecodeBreakdown(
+                                    support.GetPacketBits(),
+                                    SelectionOf(record.details, support.GetBeaconFamily(), queries.accuracy))));
     out << result.str() << "\n";
     return outcome == Built || outcome == BuiltWithSerialProtocolMID ? ExitBuilt : ExitRefused;
 }

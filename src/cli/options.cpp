@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace brevant::cli {
@@ -78,6 +79,17 @@ std::vector<OptionSpec> MakeTable() {
                      o.testHeader = true;
                      return {};
                  }});
+    t.push_back({"--breakdown", "", "add the field-by-field breakdown of the packet to the JSON",
+                 [](CliOptions& o, const std::string&) -> std::string {
+                     o.breakdown = true;
+                     return {};
+                 }});
+    t.push_back({"--packet-bits", "BITS",
+                 "no build: print the breakdown of these packet bits, read with --family, --protocol, --nps, "
+                 "--location-nps, --accuracy and --number",
+                 TextInto(&CliOptions::packetBits)});
+    t.push_back({"--family", "N", "family of --packet-bits: 1 Petrel, 2 Fulmar, any other number none",
+                 IntegerInto(&CliOptions::family, INT_MIN, INT_MAX)});
     return t;
 }
 
@@ -111,7 +123,8 @@ std::string ParseOptions(const std::vector<std::string>& args, CliOptions& optio
 }
 
 std::string UsageText() {
-    std::string out = "usage: brevant-cli --mid N --brand N [options]\n";
+    std::string out = "usage: brevant-cli --mid N --brand N [options]\n"
+                      "       brevant-cli --packet-bits BITS --family N [options]\n";
     for (const auto& s : OptionTable()) {
         std::string left = "  " + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
         if (left.size() < 26)

@@ -27,6 +27,11 @@ struct CliOptions {
     std::string countryName;
     int edition = 1;
     bool testHeader = false;
+
+    // Breakdown of the packet: added to a build, or of given bits instead of a build
+    bool breakdown = false;
+    std::optional<std::string> packetBits;
+    std::optional<int> family;
 };
 
 // Applies an option's value; returns an error text, empty when the value was taken.
