@@ -1,0 +1,98 @@
+#pragma once
+// Private-profile (INI) files with the semantics the program's settings and data files were
+// written for: section and key names compare without regard to letter case; a text read
+// goes into a buffer of a given size, so at most size - 1 characters arrive; a missing file,
+// section or key gives the caller's default; a value enclosed in matching quotes loses them;
+// the first write creates the file and the section; and lines a write does not own
+// (comments, unknown keys and sections, blank lines) stay exactly as they were.
+
+#include <string>
+#include <vector>
+
+namespace brevant {
+
+inline constexpr int kProfileTextBuffer = 128;     // settings texts: 127 characters arrive
+inline constexpr int kProfileDataTextBuffer = 512; // contacts and brands: 511 characters
+
+struct IniValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The text of one INI file, parsed once, edited in memory.
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(std::string text);
+
+    // Where a load came from: the text, no file, or a file that exists but cannot be read.
+    enum class Source { File, Missing, Unreadable };
+    static IniDocument Load(const std::string& path, Source* source = nullptr);
+
+    // The value of section/key cut to bufferSize - 1 characters, or the default (cut the
+    // same way) when the section or key is not there. A key present with no value gives "".
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          int bufferSize) const;
+    // The leading whole number of the value (decimal, optional sign; saturates at the 32-bit
+    // limits; 0 when the value does not start with a number), or the default when the key is
+    // missing or its value is empty.
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+    bool HasKey(const std::string& section, const std::string& key) const;
+
+    // Stores key=value in the first section of that name, creating the section at the end of
+    // the text when there is none. A line break inside the value becomes a space, so a value
+    // can never add lines of its own. Returns false (and changes nothing) for an empty name or
+    // a name that could not be read back (a section name with "]", a key with "=").
+    bool SetString(const std::string& section, const std::string& key, const std::string& value);
+
+    const std::string& Text() const { return m_text; }
+
+private:
+    struct Line {
+        std::size_t begin = 0;
+        std::size_t length = 0; // without the line end
+        std::size_t eol = 0;    // 0 (last line without one), 1 ("\n") or 2 ("\r\n")
+        enum Kind { Other, Section, Entry } kind = Other;
+        std::string name; // section or key, trimmed
+        std::size_t valueBegin = 0;
+        std::size_t valueLength = 0;
+    };
+    void Parse();
+    // Index of the first line of the section's header, or -1.
+    long FindSection(const std::string& section) const;
+    long FindKey(long sectionLine, const std::string& key) const;
+    std::string RawValue(const Line& line) const;
+    std::string NewLine() const;
+
+    std::string m_text;
+    std::vector<Line> m_lines;
+};
+
+// An INI file on disk. Every call reads the file again (so an edit by hand is seen at once);
+// every write replaces the file atomically.
+class PrivateProfile {
+public:
+    explicit PrivateProfile(std::string path) : m_path(std::move(path)) {}
+    const std::string& Path() const { return m_path; }
+
+    IniDocument Read() const { return IniDocument::Load(m_path); }
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          int bufferSize = kProfileTextBuffer) const {
+        return Read().GetString(section, key, defaultValue, bufferSize);
+    }
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const {
+        return Read().GetInt(section, key, defaultValue);
+    }
+
+    // Writes one key. A file that exists but cannot be read is never overwritten (its
+    // contents would be lost); false then, as for any failed write.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // Writes several keys in one replacement of the file: all of them land, or none.
+    bool WriteValues(const std::vector<IniValue>& values);
+
+private:
+    std::string m_path;
+};
+
+} // namespace brevant
