@@ -96,12 +96,7 @@ void Led::setOnTime(int milliseconds) {
         return;
     m_onTime = milliseconds;
     emit propertyChanged(QStringLiteral("OnTime"));
-    // A lit flashing lamp goes dark at once; the phase already timed keeps its length and the
-    // new time counts from the next phase on.
-    if (!m_designMode && m_style == lc_Flashing && m_state == lc_On) {
-        m_state = lc_Off;
-        update();
-    }
+    darkenForNewTime();
 }
 
 void Led::setOffTime(int milliseconds) {
@@ -109,10 +104,27 @@ void Led::setOffTime(int milliseconds) {
         return;
     m_offTime = milliseconds;
     emit propertyChanged(QStringLiteral("OffTime"));
-    if (!m_designMode && m_style == lc_Flashing && m_state == lc_On) {
+    darkenForNewTime();
+}
+
+void Led::darkenForNewTime() {
+    // A lit flashing lamp goes dark at once; the phase already timed keeps its length and the
+    // new time counts from the next phase on. Not while the form is being read in: uic and
+    // QUiLoader apply the stored values in file order, and a time that follows "lit, flashing"
+    // in the file would otherwise put the lamp out before anyone has seen it.
+    if (m_designMode || !m_formReadIn)
+        return;
+    if (m_style == lc_Flashing && m_state == lc_On) {
         m_state = lc_Off;
         update();
     }
+}
+
+bool Led::event(QEvent* event) {
+    // Polished just before it is first shown: from then on writes come from the running program.
+    if (event->type() == QEvent::Polish)
+        m_formReadIn = true;
+    return QWidget::event(event);
 }
 
 void Led::flashTick() {

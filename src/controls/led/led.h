@@ -83,7 +83,9 @@ public:
     void setState(e_lcState state);
     void setStyle(e_lcStyle style);
     using QWidget::setStyle;
-    // Times outside kMinPhaseTime..kMaxPhaseTime are refused.
+    // Times outside kMinPhaseTime..kMaxPhaseTime are refused. A new time puts out a lit flashing
+    // lamp of a running program at once (not while its form is still being read in, before it is
+    // first shown).
     void setOnTime(int milliseconds);
     void setOffTime(int milliseconds);
 
@@ -122,6 +124,7 @@ signals:
     void MouseUp(qint16 Button, qint16 Shift, float X, float Y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -130,6 +133,7 @@ protected:
 
 private:
     void flashTick();
+    void darkenForNewTime();
     QImage currentPicture() const;
 
     e_lcColour m_colour = lc_Red;
@@ -139,6 +143,8 @@ private:
     int m_onTime = kDefaultOnTime;
     int m_offTime = kDefaultOffTime;
     bool m_designMode = false;
+    // False until the lamp is first polished for showing: until then its values are being read in.
+    bool m_formReadIn = false;
     // The release that ends a double click raises MouseUp but no second Click.
     bool m_releaseEndsDoubleClick = false;
     QTimer m_flashTimer;

@@ -4,6 +4,7 @@
 #include "controls/led/led.h"
 #include "controls/led/ledaboutdialog.h"
 #include "controls/twips.h"
+#include "flashtick.h"
 #include "offscreen_main.h"
 
 #include <QElapsedTimer>
@@ -24,20 +25,6 @@ Q_DECLARE_METATYPE(Led::e_lcState)
 Q_DECLARE_METATYPE(Led::e_lcStyle)
 
 namespace {
-
-QTimer* flashTimerOf(Led& led) {
-    return led.findChild<QTimer*>(QStringLiteral("flashTimer"));
-}
-
-// Delivers the flash timer's next tick at once instead of waiting for it.
-bool tick(Led& led) {
-    QTimer* timer = flashTimerOf(led);
-    if (!timer || !timer->isActive())
-        return false;
-    QTimerEvent event(timer->timerId());
-    QCoreApplication::sendEvent(timer, &event);
-    return true;
-}
 
 QImage premultiplied(const QImage& image) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -440,13 +427,22 @@ void TestLed::newTimeDarkensOnlyALitFlashingLamp_data() {
     QTest::addColumn<Led::e_lcStyle>("style");
     QTest::addColumn<Led::e_lcState>("state");
     QTest::addColumn<bool>("designing");
+    QTest::addColumn<bool>("shown");
     QTest::addColumn<Led::e_lcState>("after");
 
-    QTest::newRow("OffTime, flashing, lit") << "OffTime" << Led::lc_Flashing << Led::lc_On << false << Led::lc_Off;
-    QTest::newRow("OnTime, flashing, lit") << "OnTime" << Led::lc_Flashing << Led::lc_On << false << Led::lc_Off;
-    QTest::newRow("OffTime, flashing, dark") << "OffTime" << Led::lc_Flashing << Led::lc_Off << false << Led::lc_Off;
-    QTest::newRow("OffTime, constant, lit") << "OffTime" << Led::lc_Constant << Led::lc_On << false << Led::lc_On;
-    QTest::newRow("OffTime, being designed") << "OffTime" << Led::lc_Flashing << Led::lc_On << true << Led::lc_On;
+    QTest::newRow("OffTime, flashing, lit")
+        << "OffTime" << Led::lc_Flashing << Led::lc_On << false << true << Led::lc_Off;
+    QTest::newRow("OnTime, flashing, lit")
+        << "OnTime" << Led::lc_Flashing << Led::lc_On << false << true << Led::lc_Off;
+    QTest::newRow("OffTime, flashing, dark")
+        << "OffTime" << Led::lc_Flashing << Led::lc_Off << false << true << Led::lc_Off;
+    QTest::newRow("OffTime, constant, lit")
+        << "OffTime" << Led::lc_Constant << Led::lc_On << false << true << Led::lc_On;
+    QTest::newRow("OffTime, being designed")
+        << "OffTime" << Led::lc_Flashing << Led::lc_On << true << true << Led::lc_On;
+    // A form being read in, before its first showing, keeps the state it stores.
+    QTest::newRow("OffTime, not yet shown")
+        << "OffTime" << Led::lc_Flashing << Led::lc_On << false << false << Led::lc_On;
 }
 
 void TestLed::newTimeDarkensOnlyALitFlashingLamp() {
@@ -454,6 +450,7 @@ void TestLed::newTimeDarkensOnlyALitFlashingLamp() {
     QFETCH(Led::e_lcStyle, style);
     QFETCH(Led::e_lcState, state);
     QFETCH(bool, designing);
+    QFETCH(bool, shown);
     QFETCH(Led::e_lcState, after);
 
     QWidget host;
@@ -461,6 +458,10 @@ void TestLed::newTimeDarkensOnlyALitFlashingLamp() {
     led->setDesignMode(designing);
     led->setState(state);
     led->setStyle(style);
+    if (shown) {
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
     QTimer* timer = flashTimerOf(*led);
     const int interval = timer->interval();
     const int timerId = timer->timerId();
