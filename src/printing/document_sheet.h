@@ -1,7 +1,7 @@
 #pragma once
 // Private helper of the document procedures: the primitives with the target, zoom and progress
-// bound, so that a document reads as its list of items in drawing order. Every item is one
-// progress step.
+// bound, so that a document reads as its list of items in drawing order. Every item, font
+// changes included, is one progress step.
 
 #include "printing/documents.h"
 #include "printing/glyphs.h"
@@ -56,8 +56,16 @@ public:
         DrawTickMark(m_target, m_zoom, x, y, state);
         Step();
     }
+    // A field label and the line to write on, counted as one step.
+    void LabelAndLine(double x, double y, const std::string& label, double x1, double x2, double lineY) {
+        PrintTextAt(m_target, x, y, label, AlignLeft);
+        DrawLine(m_target, m_zoom, x1, lineY, x2, lineY, 1, Qt::black, StyleSolid);
+        Step();
+    }
     // Counts a drawing call made directly on the target.
     void Step() { UpdatePrintProgress(m_bar, ++m_done, m_total); }
+    // The page is complete: the bar shows it whatever the steps came to.
+    void Finish() { UpdatePrintProgress(m_bar, m_total, m_total); }
 
 private:
     PrintTarget& m_target;

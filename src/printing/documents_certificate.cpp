@@ -59,6 +59,7 @@ void PrintProgrammingCertificate(PrintTarget& target, double zoom, PrintProgress
         PrintTextAt(target, 10, 12.6, first, AlignLeft);
         s.Text(10, 13.2, second);
     }
+    s.Finish();
 }
 
 } // namespace brevant

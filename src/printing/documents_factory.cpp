@@ -144,14 +144,12 @@ void ProductionCheck(Sheet& s, const DocumentData& d, double r) {
     r += 1;
     s.Line(1, r + 0.1, 19, r + 0.1, 2);
     r += 1;
-    s.Arial(12, Bold);
     text(1.6, "CUSTOMER NAME");
 
     r += 1;
     s.Box(1.5, r, 11, 3, 1);
     s.Box(14, r, 1, 1, 1);
     s.Box(14, r + 1.5, 1, 1, 1);
-    s.Arial(12, Bold);
     s.Text(15.2, r + 0.1, "PROGRAMMED");
     s.Text(15.2, r + 1.6, "UNPROGRAMMED");
     // The flag entry 0 is the beacon left unprogrammed for the customer to have coded.
@@ -205,6 +203,7 @@ void PrintFactoryRecord(PrintTarget& target, double zoom, PrintProgressBar* bar,
 
     if (d.programmingResult == 0) {
         NotProgrammedWarning(s, rows.Last() - 0.1 + 0.5);
+        s.Finish();
         return;
     }
 
@@ -224,6 +223,7 @@ void PrintFactoryRecord(PrintTarget& target, double zoom, PrintProgressBar* bar,
     }
     SelfTestBoxes(s, m);
     ProductionCheck(s, d, rows.Last() - 0.1 + 0.5);
+    s.Finish();
 }
 
 } // namespace brevant

@@ -161,7 +161,8 @@ void PrintRegistrationForm(PrintTarget& target, double zoom, PrintProgressBar* b
     };
     double y = 18.8;
     for (const char* type : kVesselTypes) {
-        s.Wingdings(10);
+        if (y > 18.8)
+            s.Wingdings(10);
         s.Glyph(2.5, y, WdEmptyBox);
         s.Arial(8);
         s.Text(3, y, type);
@@ -176,7 +177,8 @@ void PrintRegistrationForm(PrintTarget& target, double zoom, PrintProgressBar* b
     s.Glyph(8.8, 18.25, WdTickedBox);
     y = 18.8;
     for (const char* power : {"Inboard", "Outboard", "Sail"}) {
-        s.Wingdings(10);
+        if (y > 18.8)
+            s.Wingdings(10);
         s.Glyph(7.3, y, WdEmptyBox);
         s.Arial(8);
         s.Text(7.8, y, power);
@@ -292,6 +294,7 @@ void PrintRegistrationForm(PrintTarget& target, double zoom, PrintProgressBar* b
     s.Text(1.8, 26.7, "82-245L");
 
     BeaconValues(s, d, {4.3, 8.4, 3.4, 8.05, 8.95, 3.9, 8.1, 9.5, 4, 8.6, 10.05, 4, 10.55});
+    s.Finish();
 }
 
 void PrintDealerRegistrationForm(PrintTarget& target, double zoom, PrintProgressBar* bar, const DocumentData& d) {
@@ -313,8 +316,7 @@ void PrintDealerRegistrationForm(PrintTarget& target, double zoom, PrintProgress
     s.Arial(12, Bold);
     s.Text(2.2, 5.2, "EPIRB");
     s.Arial(10);
-    s.Text(2.2, 5.65, "Unique ID");
-    s.Line(4.1, 6, 9.5, 6, 1);
+    s.LabelAndLine(2.2, 5.65, "Unique ID", 4.1, 9.5, 6);
     s.Arial(8);
     s.Text(9.6, 5.65, "(15 digits)");
     s.Arial(10);
@@ -329,29 +331,25 @@ void PrintDealerRegistrationForm(PrintTarget& target, double zoom, PrintProgress
         {6.8, 6.75, "Model", 7.95, 11.1, 7.1},  {6.8, 7.3, "Serial No", 8.5, 11.1, 7.7},
         {2.2, 7.9, "Protocol", 3.8, 11.1, 8.3},
     };
-    for (const Field& f : kEpirbFields) {
-        s.Text(f.x, f.y, f.label);
-        s.Line(f.x1, f.lineY, f.x2, f.lineY, 1);
-    }
+    for (const Field& f : kEpirbFields)
+        s.LabelAndLine(f.x, f.y, f.label, f.x1, f.x2, f.lineY);
 
     // Owner / operator
     s.Arial(12, Bold);
     s.Text(2.2, 8.7, "OWNER / OPERATOR");
     s.Arial(10);
-    s.Text(2.2, 9.2, "Name");
-    s.Line(3.4, 9.6, 11.1, 9.6, 1);
-    s.Text(2.2, 9.85, "Address");
+    s.LabelAndLine(2.2, 9.2, "Name", 3.4, 11.1, 9.6);
+    PrintTextAt(target, 2.2, 9.85, "Address", AlignLeft);
     for (double ly : {10.2, 10.75, 11.3})
-        s.Line(3.8, ly, 11.1, ly, 1);
+        DrawLine(target, zoom, 3.8, ly, 11.1, ly, 1, Qt::black, StyleSolid);
+    s.Step();
     static const Field kOwnerFields[] = {
         {2.2, 11.6, "Country", 3.6, 7, 11.9}, {2.2, 12.1, "Work Tel", 4, 6.7, 12.5},
         {2.2, 12.7, "Home Tel", 4, 6.7, 13},  {7.3, 11.6, "ZIP Code", 8.9, 11.1, 11.9},
         {6.8, 12.1, "Fax", 7.9, 11.1, 12.5},  {6.8, 12.7, "Cellular", 8.4, 11.1, 13},
     };
-    for (const Field& f : kOwnerFields) {
-        s.Text(f.x, f.y, f.label);
-        s.Line(f.x1, f.lineY, f.x2, f.lineY, 1);
-    }
+    for (const Field& f : kOwnerFields)
+        s.LabelAndLine(f.x, f.y, f.label, f.x1, f.x2, f.lineY);
 
     RegistrationAddress(s, d, 3.25, 3.8, 6.6, 6.7, 11.6);
 
@@ -360,10 +358,8 @@ void PrintDealerRegistrationForm(PrintTarget& target, double zoom, PrintProgress
     s.Text(11.6, 8, "DEALERS STAMP / ADDRESS");
     s.RoundBox(11.75, 8.75, 6.2, 3.3, 0.5, 1);
     s.Arial(10);
-    s.Text(11.6, 12.4, "Dealers Tel");
-    s.Line(13.8, 12.8, 17.8, 12.8, 1);
-    s.Text(11.6, 13.15, "Date Of Purchase");
-    s.Line(15.8, 13.45, 17.8, 13.45, 1);
+    s.LabelAndLine(11.6, 12.4, "Dealers Tel", 13.8, 17.8, 12.8);
+    s.LabelAndLine(11.6, 13.15, "Date Of Purchase", 15.8, 17.8, 13.45);
     s.Arial(7);
     s.Text(14.5, 13.3, "(dd/mm/yy)");
 
@@ -371,6 +367,7 @@ void PrintDealerRegistrationForm(PrintTarget& target, double zoom, PrintProgress
     s.Text(1.8, 15.2, "82-246L");
 
     BeaconValues(s, d, {4.3, 5.55, 3.4, 8.05, 6.1, 3.9, 8.1, 6.65, 4, 8.6, 7.2, 3.8, 7.9});
+    s.Finish();
 }
 
 } // namespace brevant

@@ -251,6 +251,7 @@ void PrintWarrantyAndLabels(PrintTarget& target, double zoom, PrintProgressBar* 
     if (enclosure)
         EnclosureLabel(s, d);
     Instructions(s, enclosure);
+    s.Finish();
 }
 
 } // namespace brevant
