@@ -30,7 +30,8 @@ QPixmap bevelkitIcon(const QPalette& palette, qreal devicePixelRatio) {
     const QColor light = palette.color(QPalette::Light);
     const QColor dark = palette.color(QPalette::Dark);
     QPainter p(&pixmap);
-    // A raised panel...
+    // A raised panel with a dark rim, so it stands out on the window...
+    p.fillRect(QRect(0, 0, side, side), palette.color(QPalette::Shadow));
     p.fillRect(QRect(1, 1, side - 2, side - 2), palette.color(QPalette::Button));
     p.fillRect(QRect(1, 1, side - 2, 1), light);
     p.fillRect(QRect(1, 1, 1, side - 2), light);
@@ -59,7 +60,8 @@ LinesAboutDialog::LinesAboutDialog(QWidget* parent)
 
     auto* title = new QLabel(QStringLiteral("3D Line Frame ActiveX Controls"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    QFont titleFont = title->font();
+    // Laid out for Arial's widths; Liberation Sans has the same metrics.
+    QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSize(18);
     titleFont.setBold(true);
     title->setFont(titleFont);
