@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevant {
 
 // ----- FieldEdit ------------------------------------------------------------------------------
@@ -197,7 +199,8 @@ void UpDown::step(int direction) {
         if (ParseDigits(m_buddy->text(), typed) && typed >= m_min && typed <= m_max)
             m_value = static_cast<int>(typed);
     }
-    const long long next = qBound<long long>(m_min, static_cast<long long>(m_value) + direction * m_increment, m_max);
+    const long long wanted = static_cast<long long>(m_value) + static_cast<long long>(direction) * m_increment;
+    const long long next = std::clamp(wanted, static_cast<long long>(m_min), static_cast<long long>(m_max));
     if (next == m_value)
         return;
     m_value = static_cast<int>(next);

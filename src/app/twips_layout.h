@@ -1,0 +1,25 @@
+#pragma once
+// Window layouts are drawn up in twips (1/1440 inch), 15 to a logical pixel at the standard
+// 96 dpi; Qt scales logical pixels on high-dpi screens, so the proportions hold there too.
+
+#include <QRect>
+#include <QSize>
+
+namespace brevant {
+
+inline int TwipsToLogicalPixels(int twips) {
+    return (twips + 7) / 15;
+}
+
+inline QRect TwipsRect(int x, int y, int width, int height) {
+    return QRect(TwipsToLogicalPixels(x), TwipsToLogicalPixels(y), TwipsToLogicalPixels(width),
+                 TwipsToLogicalPixels(height));
+}
+
+// A window's design size counts its frame and title bar; the client area is what is left:
+// a 45-twip border each side and a 360-twip title bar with its border.
+inline QSize ClientSizeOfDesign(int widthTwips, int heightTwips) {
+    return QSize(TwipsToLogicalPixels(widthTwips - 90), TwipsToLogicalPixels(heightTwips - 405));
+}
+
+} // namespace brevant

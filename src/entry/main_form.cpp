@@ -1,0 +1,1391 @@
+#include "entry/main_form.h"
+
+#include "app/editions.h"
+#include "app/error_report_forms.h"
+#include "app/maker_contacts.h"
+#include "app/twips_layout.h"
+#include "common/operator.h"
+#include "controls/lines/line3d.h"
+#include "entry/add_country_form.h"
+#include "entry/contacts.h"
+#include "entry/entry_widgets.h"
+#include "entry/national.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace brevant {
+
+namespace {
+
+// Messages of the field checks.
+constexpr const char* kSerialTitle = "Invalid Serial Number Entry !";
+constexpr const char* kExactly = "Please enter the serial number exactly as it is shown on the EPIRB.";
+constexpr const char* kYearTitle = "Invalid Battery Expiry Year !";
+constexpr const char* kEpirbNumberTitle = "Invalid Epirb Number !";
+constexpr const char* kMmsiLengthTitle = "Invalid MMSI Number!";
+constexpr const char* kMmsiValueTitle = "Invalid MMSI Number !";
+constexpr const char* kCallSignTitle = "Invalid Radio Call Sign !";
+constexpr const char* kCSTitle = "Invalid C/S Serial Number !";
+
+constexpr int kYearMinimum = 1999;
+constexpr int kYearMaximum = 2999;
+constexpr long long kPetrelCSMaximum = 1048575;
+
+// Fulmar option bits of the flag handler and the accuracy list.
+constexpr std::uint32_t kFulmarMmsiBits = 0x7;
+constexpr std::uint32_t kFulmarSerialBits = 0x38;
+constexpr std::uint32_t kFulmarCallSignBit = 0x40;
+
+struct AccuracyLine {
+    int protocol;
+    const char* text;
+    int code;
+    int allowedBit;
+    int defaultBit;
+};
+constexpr AccuracyLine kAccuracyLines[] = {
+    {1, "Standard (± 60m)", 0, 1, 18}, {1, "User (±3.7km)", 2, 0, 17},    {1, "Short (±13.8km)", 3, 2, 19},
+    {2, "User (±3.7km)", 2, 6, 23},    {0, "Standard (± 60m)", 0, 4, 21}, {0, "User (±3.7km)", 2, 3, 20},
+    {0, "Short (±13.8km)", 3, 5, 22},
+};
+
+// The option buttons in their order and the identity protocol each one selects.
+constexpr int kProtocolOfOption[3] = {1, 2, 0};
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string S(const QString& s) {
+    return s.toStdString();
+}
+
+int DigitCount(long long value) {
+    return static_cast<int>(std::to_string(value).size());
+}
+
+QLabel* NewLabel(const QString& text, QWidget* parent, const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void SetNames(QWidget* widget, const char* name, const char* toolTip = nullptr) {
+    widget->setObjectName(QString::fromUtf8(name));
+    if (toolTip)
+        widget->setToolTip(QString::fromUtf8(toolTip));
+}
+
+// A bold frame caption without bold contents.
+void MakeBoldFrame(QGroupBox* frame) {
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+}
+
+void UnboldChildren(QWidget* frame) {
+    for (QObject* child : frame->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) {
+            QFont font = widget->font();
+            font.setBold(false);
+            widget->setFont(font);
+        }
+    }
+}
+
+} // namespace
+
+// ----- Construction -----------------------------------------------------------------------------
+
+MainForm::MainForm(const MainFormContext& context, QWidget* parent)
+    : QWidget(parent), m_edition(context.edition), m_register(*context.countries), m_brands(context.brands),
+      m_settings(*context.settings), m_configuration(context.configuration),
+      m_registerQueries(*context.countries, context.edition) {
+    WaitCursor wait;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromUtf8(GetEditionInfo(m_edition).windowTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(ClientSizeOfDesign(8520, 6105));
+    BuildWindow();
+
+    if (GetEditionInfo(m_edition).engineeringFrame) {
+        m_frameCertificate->show();
+        m_chkTestHeader->setChecked(m_settings.TestHeader);
+    }
+    m_command1[3]->setEnabled(context.optionsAvailable);
+    FillBrandList();
+    FillMountingList();
+    FillFlagList(0);
+    m_sortOrder = 0;
+    m_udEnum->setRange(1, m_settings.AllowExtendedEpirb ? 36 : 10);
+    ResetProgrammingResult();
+    ClearMainForm();
+    WatchChildren();
+    m_txtESN[0]->setFocus();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::BuildWindow() {
+    // EPIRB details ---------------------------------------------------------------------------
+    m_frameEpirb = new QGroupBox(QStringLiteral("EPIRB Details"), this);
+    SetNames(m_frameEpirb, "frameEpirb");
+    m_frameEpirb->setGeometry(TwipsRect(120, 60, 3420, 3750));
+    MakeBoldFrame(m_frameEpirb);
+
+    m_frameSerial = new QGroupBox(QStringLiteral("Seria&l Number"), m_frameEpirb);
+    SetNames(m_frameSerial, "Frame5", "Enter The Epirb Serial Number ( Viewed Through The Clear Dome )");
+    m_frameSerial->setGeometry(TwipsRect(120, 255, 3180, 750));
+    m_txtESN[0] = new FieldEdit(FieldEdit::Rule::Digits, 2, m_frameSerial);
+    SetNames(m_txtESN[0], "txtESN(0)",
+             "Enter The First Two Digits Of The Serial Number ( Viewed Through The Clear Dome )");
+    m_txtESN[0]->setGeometry(TwipsRect(240, 300, 540, 315));
+    auto* dash = new QFrame(m_frameSerial);
+    dash->setObjectName(QStringLiteral("lineSerialDash"));
+    dash->setFrameShape(QFrame::HLine);
+    dash->setFrameShadow(QFrame::Plain);
+    dash->setGeometry(TwipsRect(855, 450, 180, 15));
+    m_txtESN[1] = new FieldEdit(FieldEdit::Rule::Digits, 4, m_frameSerial);
+    SetNames(m_txtESN[1], "txtESN(1)",
+             "Enter The Second Four Digits Of The Serial Number ( Viewed Through The Clear Dome )");
+    m_txtESN[1]->setGeometry(TwipsRect(1110, 300, 900, 315));
+
+    auto* frameBattery = new QGroupBox(QStringLiteral("Battery Expiry Date"), m_frameEpirb);
+    SetNames(frameBattery, "Frame4", "Select The BatteryExpiry Date As Shown On The Epirb");
+    frameBattery->setGeometry(TwipsRect(120, 1080, 3180, 750));
+    auto* lblMonth = NewLabel(QStringLiteral("Mon&th :"), frameBattery, TwipsRect(120, 330, 705, 255));
+    lblMonth->setObjectName(QStringLiteral("lblMonth"));
+    m_cbBatteryMonth = new QComboBox(frameBattery);
+    SetNames(m_cbBatteryMonth, "cbBatteryMonth", "Select The Battery Expiry Month");
+    m_cbBatteryMonth->setGeometry(TwipsRect(780, 300, 870, 330));
+    m_cbBatteryMonth->addItems({QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sept"),
+                                QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")});
+    lblMonth->setBuddy(m_cbBatteryMonth);
+    auto* lblYear = NewLabel(QStringLiteral("&Year :"), frameBattery, TwipsRect(1770, 330, 525, 255));
+    lblYear->setObjectName(QStringLiteral("lblYear"));
+    m_txtBatteryYear = new FieldEdit(FieldEdit::Rule::Digits, 4, frameBattery);
+    SetNames(m_txtBatteryYear, "txtBatteryYear", "Select The Battery Expiry Year");
+    m_txtBatteryYear->setGeometry(TwipsRect(2280, 300, 600, 315));
+    lblYear->setBuddy(m_txtBatteryYear);
+    m_udBattery = new UpDown(m_txtBatteryYear, frameBattery);
+    SetNames(m_udBattery, "UDBattery(1)");
+    m_udBattery->setRange(kYearMinimum, kYearMaximum);
+    m_udBattery->setValue(QDate::currentDate().year());
+    m_udBattery->attachToBuddy();
+
+    auto* frameBrand = new QGroupBox(QStringLiteral("&Brand"), m_frameEpirb);
+    SetNames(frameBrand, "Frame3", "Select The Correct Brand Name For This Epirb");
+    frameBrand->setGeometry(TwipsRect(120, 1905, 3180, 750));
+    m_cbBrand = new QComboBox(frameBrand);
+    SetNames(m_cbBrand, "cbBrand", "Select The Correct Brand Name For This Epirb");
+    m_cbBrand->setGeometry(TwipsRect(120, 300, 2940, 330));
+
+    auto* frameMounting = new QGroupBox(QStringLiteral("&Mounting"), m_frameEpirb);
+    SetNames(frameMounting, "Frame2", "Select The Type Of Mounting This Epirb Will Be Supplied With");
+    frameMounting->setGeometry(TwipsRect(120, 2730, 3180, 750));
+    m_cbType = new QComboBox(frameMounting);
+    SetNames(m_cbType, "cbType", "Select The Type Of Mounting This Epirb Will Be Supplied With");
+    m_cbType->setGeometry(TwipsRect(120, 300, 2940, 330));
+    UnboldChildren(m_frameEpirb);
+
+    // Engineering ------------------------------------------------------------------------------
+    m_frameCertificate = new QGroupBox(QStringLiteral("Engineering"), this);
+    SetNames(m_frameCertificate, "frameCertificate", "Engineering : Testing Options");
+    m_frameCertificate->setGeometry(TwipsRect(120, 3870, 3420, 900));
+    MakeBoldFrame(m_frameCertificate);
+    m_engineeringControl[0] = new QPushButton(QStringLiteral("Pre-Load Petre&l"), m_frameCertificate);
+    SetNames(m_engineeringControl[0], "EngineeringControl(0)", "Engineering : Load The Form Quickly !");
+    m_engineeringControl[0]->setGeometry(TwipsRect(120, 255, 1530, 360));
+    m_engineeringControl[1] = new QPushButton(QStringLiteral("Pre-Load Fulma&r"), m_frameCertificate);
+    SetNames(m_engineeringControl[1], "EngineeringControl(1)", "Engineering : Load The Form Quickly !");
+    m_engineeringControl[1]->setGeometry(TwipsRect(1770, 255, 1530, 360));
+    m_chkTestHeader = new QCheckBox(QStringLiteral("Test& Header"), m_frameCertificate);
+    SetNames(m_chkTestHeader, "chkTestHeader", "Engineering : Always Program The Message With A Test Header ");
+    m_chkTestHeader->setGeometry(TwipsRect(120, 630, 1800, 240));
+    UnboldChildren(m_frameCertificate);
+    m_frameCertificate->hide();
+
+    // Vessel details ---------------------------------------------------------------------------
+    m_frameVessel = new QGroupBox(QStringLiteral("Vessel Details"), this);
+    SetNames(m_frameVessel, "frameVessel");
+    m_frameVessel->setGeometry(TwipsRect(3660, 60, 4650, 4710));
+    MakeBoldFrame(m_frameVessel);
+
+    m_lblVesselName = NewLabel(QStringLiteral("&Name : "), m_frameVessel, TwipsRect(150, 345, 1050, 255));
+    m_lblVesselName->setObjectName(QStringLiteral("lblVesselName"));
+    m_txtVesselName = new FieldEdit(FieldEdit::Rule::UpperCase, 20, m_frameVessel);
+    SetNames(m_txtVesselName, "txtVesselName",
+             "Enter The Registered Name Of The Ship That This Epirb Will Be Fitted To");
+    m_txtVesselName->setGeometry(TwipsRect(1200, 315, 3300, 315));
+    m_lblVesselName->setBuddy(m_txtVesselName);
+
+    auto* lblFlag = NewLabel(QStringLiteral("Fl&ag : "), m_frameVessel, TwipsRect(150, 735, 1050, 255));
+    lblFlag->setObjectName(QStringLiteral("lblFlag"));
+    m_cbFlag = new QComboBox(m_frameVessel);
+    SetNames(m_cbFlag, "cbFlag", "Select The Country Of Registration MID From The List");
+    m_cbFlag->setGeometry(TwipsRect(1200, 705, 3300, 330));
+    m_cbFlag->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cbFlag->setMaxVisibleItems(20);
+    lblFlag->setBuddy(m_cbFlag);
+
+    m_command1[6] = new QPushButton(QStringLiteral("Add Ne&w MID"), m_frameVessel);
+    SetNames(m_command1[6], "Command1(6)", "Add A New Flag MID Number To The Flag List");
+    m_command1[6]->setGeometry(TwipsRect(1200, 1110, 1380, 360));
+    m_optSortOrder[0] = new QRadioButton(QStringLiteral("&1 ... 9"), m_frameVessel);
+    SetNames(m_optSortOrder[0], "optSortOrder(0)", "Sort The Country Code MID List Numerically");
+    m_optSortOrder[0]->setGeometry(TwipsRect(2730, 1170, 855, 255));
+    m_optSortOrder[1] = new QRadioButton(QStringLiteral("A ... &Z"), m_frameVessel);
+    SetNames(m_optSortOrder[1], "optSortOrder(1)", "Sort The Country Code MID List Alphabetically");
+    m_optSortOrder[1]->setGeometry(TwipsRect(3630, 1170, 855, 255));
+    m_optSortOrder[0]->setChecked(true);
+
+    m_line3DH2 = new Line3DH(m_frameVessel);
+    m_line3DH2->setObjectName(QStringLiteral("Line3DH2"));
+    m_line3DH2->setGeometry(TwipsRect(120, 1620, 4410, 30));
+
+    // The identity options sit in the vessel frame beside their boxes. They are exclusive among
+    // themselves, and the program can also leave all three unselected.
+    m_protocolGroup = new QButtonGroup(this);
+    const char* optionCaptions[3] = {"MMS&I Number : ", "&Radio Call Sign : ", "C/S &Serial Number :"};
+    const char* optionTips[3] = {"Enter The Last 6 Digits of the MMSI Number For This Epirb",
+                                 "Enter The Radio Call Sign For This Epirb",
+                                 "Enter The Cospas/Sarsat Number For This Epirb"};
+    const int limits[3] = {6, 7, 7};
+    const FieldEdit::Rule rules[3] = {FieldEdit::Rule::Digits, FieldEdit::Rule::CallSign, FieldEdit::Rule::Digits};
+    const char* boxNames[3] = {"txtMMSI", "txtRCS", "txtCS"};
+    FieldEdit* boxes[3];
+    for (int i = 0; i < 3; ++i) {
+        const int y = 1785 + i * 420;
+        m_optProtocol[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), m_frameVessel);
+        SetNames(m_optProtocol[i], ("optProtocol(" + std::to_string(i) + ")").c_str(), optionTips[i]);
+        m_optProtocol[i]->setGeometry(TwipsRect(150, y + 30, 2100, 255));
+        m_protocolGroup->addButton(m_optProtocol[i], i);
+        boxes[i] = new FieldEdit(rules[i], limits[i], m_frameVessel);
+        SetNames(boxes[i], boxNames[i], optionTips[i]);
+        boxes[i]->setGeometry(TwipsRect(2280, y, 1500, 315));
+        boxes[i]->setSelectAllOnFocus(true);
+    }
+    m_txtMMSI = boxes[0];
+    m_txtRCS = boxes[1];
+    m_txtCS = boxes[2];
+
+    m_lblLocationAccuracy = NewLabel(QStringLiteral("Proto&col :"), m_frameVessel, TwipsRect(150, 3120, 1050, 255));
+    SetNames(m_lblLocationAccuracy, "lblLocationAccuracy",
+             "Select The Required Position Accuracy From The Dropdown List");
+    m_cbLocationAccuracy = new QComboBox(m_frameVessel);
+    SetNames(m_cbLocationAccuracy, "cbLocationAccuracy",
+             "Select The Required Position Accuracy From The Dropdown List");
+    m_cbLocationAccuracy->setGeometry(TwipsRect(2280, 3090, 2220, 330));
+    m_lblLocationAccuracy->setBuddy(m_cbLocationAccuracy);
+
+    m_lblENUM = NewLabel(QStringLiteral("Epirb &# :"), m_frameVessel, TwipsRect(150, 3570, 1050, 255));
+    SetNames(m_lblENUM, "lblENUM",
+             "Enter The Vessel's Epirb Number ( Select 1 If This Is The Only Epirb Fitted To This Vessel )");
+    m_txtENum = new FieldEdit(FieldEdit::Rule::Digits, 2, m_frameVessel);
+    SetNames(m_txtENum, "txtENum",
+             "Enter The Vessel's Epirb Number ( Select 1 If This Is The Only Epirb Fitted To This Vessel )");
+    m_txtENum->setGeometry(TwipsRect(2280, 3540, 480, 315));
+    m_txtENum->setSelectAllOnFocus(true);
+    m_lblENUM->setBuddy(m_txtENum);
+    m_udEnum = new UpDown(m_txtENum, m_frameVessel);
+    SetNames(m_udEnum, "UDEnum");
+    m_udEnum->setRange(1, 10);
+    m_udEnum->setValue(1);
+    m_udEnum->attachToBuddy();
+    UnboldChildren(m_frameVessel);
+
+    // Commands ---------------------------------------------------------------------------------
+    struct Command {
+        int index;
+        const char* caption;
+        const char* tip;
+    };
+    const Command commands[] = {
+        {0, "Program &Epirb", "Program The Epirb"},
+        {1, "&Print", "Print The Epirb Documents And Labels"},
+        {2, "Reset &Data", "Clear All Entered Data"},
+        {3, "&Options", "Set Brevant Options"},
+        {4, "&Help", "Show Brevant Specific Help"},
+        {7, "&User Manual", "Read the BREVANT Users Manual (Requires Adobe Reader 4)"},
+        {5, "E&xit", "Exit From The Program"},
+    };
+    int x = 120;
+    for (const Command& c : commands) {
+        auto* button = new QPushButton(QString::fromUtf8(c.caption), this);
+        SetNames(button, ("Command1(" + std::to_string(c.index) + ")").c_str(), c.tip);
+        button->setGeometry(TwipsRect(x, 4920, 1125, 390));
+        m_command1[static_cast<std::size_t>(c.index)] = button;
+        x += 1185;
+    }
+    for (int i : {0, 1, 2})
+        m_command1[static_cast<std::size_t>(i)]->setEnabled(false);
+
+    // Tab order: the order of the fields on the form.
+    QWidget* order[] = {m_txtESN[0],
+                        m_txtESN[1],
+                        m_cbBatteryMonth,
+                        m_txtBatteryYear,
+                        m_cbBrand,
+                        m_cbType,
+                        m_txtVesselName,
+                        m_cbFlag,
+                        m_command1[6],
+                        m_optSortOrder[0],
+                        m_optSortOrder[1],
+                        m_optProtocol[0],
+                        m_txtMMSI,
+                        m_optProtocol[1],
+                        m_txtRCS,
+                        m_optProtocol[2],
+                        m_txtCS,
+                        m_cbLocationAccuracy,
+                        m_txtENum,
+                        m_command1[0],
+                        m_command1[1],
+                        m_command1[2],
+                        m_command1[3],
+                        m_command1[4],
+                        m_command1[7],
+                        m_command1[5],
+                        m_engineeringControl[0],
+                        m_engineeringControl[1],
+                        m_chkTestHeader};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    // Handlers -------------------------------------------------------------------------------
+    auto resetResult = [this] { ResetProgrammingResult(); };
+    for (FieldEdit* field : {m_txtESN[0], m_txtESN[1], m_txtENum, m_txtCS, m_txtMMSI, m_txtRCS, m_txtVesselName})
+        field->onAcceptedKey = resetResult;
+    m_txtESN[0]->setSelectAllOnFocus(true);
+    m_txtESN[1]->setSelectAllOnFocus(true);
+    m_txtBatteryYear->setSelectAllOnFocus(true);
+
+    for (FieldEdit* serial : m_txtESN)
+        connect(serial, &QLineEdit::textChanged, this, [this] {
+            ResetProgrammingResult();
+            DeriveSerialNumber();
+            UpdateCommandButtons();
+            UpdateResetButton();
+        });
+    for (FieldEdit* identity : {m_txtMMSI, m_txtRCS, m_txtCS, m_txtENum})
+        connect(identity, &QLineEdit::textChanged, this, &MainForm::IdentityTextChanged);
+    for (FieldEdit* other : {m_txtBatteryYear, m_txtVesselName})
+        connect(other, &QLineEdit::textChanged, this, [this] {
+            UpdateCommandButtons();
+            UpdateResetButton();
+        });
+    connect(m_cbBatteryMonth, &QComboBox::activated, this, [this] {
+        UpdateCommandButtons();
+        UpdateResetButton();
+    });
+    connect(m_cbType, &QComboBox::activated, this, [this] {
+        // The US and Canadian serial numbers carry the mounting code.
+        DeriveSerialNumber();
+        UpdateCommandButtons();
+        UpdateResetButton();
+    });
+    connect(m_cbBrand, &QComboBox::activated, this, &MainForm::BrandClick);
+    connect(m_cbFlag, &QComboBox::activated, this, &MainForm::FlagClick);
+    connect(m_udEnum, &UpDown::changed, this, [this] { UpdateResetButton(); });
+    connect(m_chkTestHeader, &QCheckBox::clicked, this, [this](bool checked) { m_settings.TestHeader = checked; });
+    for (int i = 0; i < 3; ++i)
+        connect(m_optProtocol[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { IdentityOptionHandler(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(m_optSortOrder[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { SortOrderClick(i); });
+
+    connect(m_command1[0], &QPushButton::clicked, this, &MainForm::ProgramEpirb);
+    connect(m_command1[1], &QPushButton::clicked, this, &MainForm::PrintDocuments);
+    connect(m_command1[2], &QPushButton::clicked, this, &MainForm::ResetData);
+    connect(m_command1[3], &QPushButton::clicked, this, &MainForm::Options);
+    connect(m_command1[4], &QPushButton::clicked, this, &MainForm::Help);
+    connect(m_command1[5], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_command1[6], &QPushButton::clicked, this, &MainForm::AddNewMID);
+    connect(m_command1[7], &QPushButton::clicked, this, &MainForm::UserManual);
+    connect(m_engineeringControl[0], &QPushButton::clicked, this, &MainForm::PreLoadPetrel);
+    connect(m_engineeringControl[1], &QPushButton::clicked, this, &MainForm::PreLoadFulmar);
+}
+
+void MainForm::WatchChildren() {
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void MainForm::FillBrandList() {
+    m_cbBrand->clear();
+    if (m_brands)
+        for (const ListedBrand& brand : ListedBrands(m_edition, *m_brands))
+            m_cbBrand->addItem(Q(brand.name), brand.code);
+    m_cbBrand->setCurrentIndex(-1);
+}
+
+void MainForm::FillMountingList() {
+    m_cbType->clear();
+    for (const std::string& line : MountingLines(m_edition))
+        m_cbType->addItem(Q(line));
+    m_cbType->setCurrentIndex(-1);
+}
+
+void MainForm::SetUserManualAvailable(bool available) {
+    m_command1[7]->setEnabled(available);
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+// ----- Queries ----------------------------------------------------------------------------------
+
+int MainForm::GetIntegerBrand() const {
+    const int index = m_cbBrand->currentIndex();
+    return index < 0 ? -1 : static_cast<std::int16_t>(m_cbBrand->itemData(index).toInt());
+}
+
+bool MainForm::IsLocationBrand() const {
+    return brevant::IsLocationBrand(GetIntegerBrand());
+}
+
+int MainForm::GetIntegerMounting() const {
+    return MountingCodeOfPosition(m_cbType->currentIndex());
+}
+
+int MainForm::GetIntegerProtocol() const {
+    const int option = m_protocolGroup->checkedId();
+    return option >= 0 ? kProtocolOfOption[option] : -1;
+}
+
+int MainForm::SelectedMid() const {
+    const int index = m_cbFlag->currentIndex();
+    return index < 0 ? -1 : m_cbFlag->itemData(index).toInt();
+}
+
+std::int32_t MainForm::FlagFulmarWord() const {
+    const int mid = SelectedMid();
+    return mid < 0 ? 0 : m_register.Entry(mid).FulmarProtocols;
+}
+
+int MainForm::GetIntegerAccuracy() const {
+    const int index = m_cbLocationAccuracy->currentIndex();
+    const int itemData = index < 0 ? -1 : m_cbLocationAccuracy->itemData(index).toInt();
+    return AccuracyRule(m_settings.SelectFulmarAccuracy, itemData, static_cast<std::uint32_t>(FlagFulmarWord()),
+                        GetIntegerProtocol());
+}
+
+int MainForm::SelectedLocationProtocol() const {
+    const int mid = SelectedMid();
+    return LocationProtocolRule(GetIntegerBrand(), mid >= 0, GetIntegerProtocol(), m_settings.SelectFulmarAccuracy,
+                                GetIntegerAccuracy(), mid >= 0 ? GetCountryLocationNPS(m_register, mid) : 0);
+}
+
+bool MainForm::TestHeader() const {
+    return m_settings.TestHeader;
+}
+
+bool MainForm::MTICheck(const std::string& text) {
+    return brevant::MTICheck(text);
+}
+
+std::string MainForm::GetProtocolCaption(bool longForm) const {
+    switch (GetIntegerProtocol()) {
+    case 0:
+        return longForm ? "C/S SERIAL NUMBER" : "CS";
+    case 1:
+        return "MMSI";
+    case 2:
+        return longForm ? "RADIO CALL SIGN" : "RCS";
+    default:
+        return longForm ? "UNKNOWN" : "N/A";
+    }
+}
+
+std::string MainForm::GetLocationProtocolCaption(bool longForm) const {
+    const int accuracy = GetIntegerAccuracy();
+    const int mid = SelectedMid();
+    const int selector = mid >= 0 ? GetCountryLocationNPS(m_register, mid) : 0;
+    const bool serial = GetIntegerProtocol() == 0;
+    const bool national = longForm ? serial && selector != 0 && selector != 63 : serial && selector != 0;
+    if (national) {
+        switch (accuracy) {
+        case 0:
+            return longForm ? "National Location" : "NLP";
+        case 1:
+            return longForm ? "National Short Location" : "NSLP";
+        default:
+            return longForm ? "UNKNOWN" : "N/A";
+        }
+    }
+    switch (accuracy) {
+    case 0:
+        return longForm ? "Standard Location" : "SLP";
+    case 2:
+        return longForm ? "User Location" : "ULP";
+    case 3:
+        return longForm ? "Standard Short Location" : "SSLP";
+    default:
+        return longForm ? "UNKNOWN" : "N/A";
+    }
+}
+
+// ----- Command enabling -------------------------------------------------------------------------
+
+void MainForm::UpdateCommandButtons() {
+    bool identity = false;
+    switch (m_protocolGroup->checkedId()) {
+    case 0:
+        identity = !m_txtMMSI->text().isEmpty();
+        break;
+    case 1:
+        identity = !m_txtRCS->text().isEmpty();
+        break;
+    case 2:
+        identity = !m_txtCS->text().isEmpty();
+        break;
+    default:
+        break;
+    }
+    const bool complete =
+        !m_txtESN[0]->text().isEmpty() && !m_txtESN[1]->text().isEmpty() && m_cbBatteryMonth->currentIndex() >= 0 &&
+        !m_txtBatteryYear->text().isEmpty() && m_cbType->currentIndex() >= 0 && m_cbBrand->currentIndex() >= 0 &&
+        m_cbFlag->currentIndex() >= 0 && (!m_txtVesselName->text().isEmpty() || m_optProtocol[2]->isChecked()) &&
+        !m_txtENum->text().isEmpty() && identity;
+    m_command1[0]->setEnabled(complete);
+    m_command1[1]->setEnabled(complete);
+}
+
+void MainForm::UpdateResetButton() {
+    const QString enumText = m_txtENum->text();
+    const bool beaconNumberClear = enumText.isEmpty() || DecimalValue(S(enumText)) <= 1;
+    const bool cleared = m_txtESN[0]->text().isEmpty() && m_txtESN[1]->text().isEmpty() &&
+                         m_txtVesselName->text().isEmpty() && m_txtBatteryYear->text().isEmpty() &&
+                         m_cbFlag->currentIndex() < 0 && m_cbBatteryMonth->currentIndex() < 0 &&
+                         m_cbBrand->currentIndex() < 0 && m_cbType->currentIndex() < 0 && beaconNumberClear;
+    m_command1[2]->setEnabled(!cleared);
+}
+
+// ----- Clearing ---------------------------------------------------------------------------------
+
+void MainForm::ClearMainForm() {
+    ++m_quiet;
+    m_txtESN[0]->setProgramText(QString());
+    m_txtESN[1]->setProgramText(QString());
+    m_txtENum->setProgramText(QStringLiteral("1"));
+    m_udEnum->setValue(1);
+    m_txtVesselName->setEnabled(true);
+    m_lblVesselName->setEnabled(true);
+    m_txtVesselName->setProgramText(QString());
+    m_command1[6]->setEnabled(true);
+
+    m_cbBrand->setCurrentIndex(-1);
+    m_cbFlag->setCurrentIndex(-1);
+    for (QRadioButton* option : m_optProtocol)
+        option->setEnabled(false);
+    ClearIdentitySelection();
+    IdentityOptionHandler(-1);
+
+    m_cbType->setCurrentIndex(-1);
+    m_txtCS->setReadOnly(false);
+    m_txtCS->setGreyText(false);
+    m_txtCS->setTypingLimit(7);
+    for (FieldEdit* identity : {m_txtMMSI, m_txtRCS, m_txtCS})
+        identity->setProgramText(QString());
+    // Every slot is emptied, the one of "no brand" too: after a reset no identity typed before
+    // may come back.
+    for (IdentityTexts& slot : m_identitySlots)
+        slot = IdentityTexts{};
+
+    for (int i : {0, 1, 2})
+        m_command1[static_cast<std::size_t>(i)]->setEnabled(false);
+    SetBoxShown(m_txtENum, false);
+    m_lblENUM->setEnabled(false);
+    m_udEnum->setEnabled(false);
+
+    m_cbBatteryMonth->setCurrentIndex(-1);
+    m_txtBatteryYear->setProgramText(QString());
+    m_record.ResetDetails();
+    ResetProgrammingResult();
+
+    m_cbLocationAccuracy->setEnabled(false);
+    m_cbLocationAccuracy->hide();
+    m_lblLocationAccuracy->hide();
+    --m_quiet;
+}
+
+// ----- Identity options -------------------------------------------------------------------------
+
+void MainForm::SetBoxShown(FieldEdit* box, bool enabled) {
+    box->setEnabled(enabled);
+    box->setTextHidden(!enabled);
+}
+
+void MainForm::IdentityOptionHandler(int index) {
+    ResetProgrammingResult();
+    m_record.details.CurrentProtocol = index >= 0 && index < 3 ? kProtocolOfOption[index] : -1;
+    SetBoxShown(m_txtMMSI, index == 0);
+    SetBoxShown(m_txtRCS, index == 1);
+    SetBoxShown(m_txtCS, index == 2);
+    const bool beaconNumber = index == 0 || index == 1;
+    m_lblENUM->setEnabled(beaconNumber);
+    SetBoxShown(m_txtENum, beaconNumber);
+    m_udEnum->setEnabled(beaconNumber);
+    RebuildAccuracyList();
+    UpdateCommandButtons();
+    UpdateResetButton();
+}
+
+void MainForm::SelectIdentityOption(int index) {
+    m_optProtocol[static_cast<std::size_t>(index)]->setChecked(true);
+    IdentityOptionHandler(index);
+}
+
+void MainForm::EnableAndSelectOption(int index) {
+    m_optProtocol[static_cast<std::size_t>(index)]->setEnabled(true);
+    SelectIdentityOption(index);
+}
+
+void MainForm::ClearIdentitySelection() {
+    m_protocolGroup->setExclusive(false);
+    for (QRadioButton* option : m_optProtocol)
+        option->setChecked(false);
+    m_protocolGroup->setExclusive(true);
+}
+
+void MainForm::SaveIdentityTexts() {
+    m_identitySlots[static_cast<std::size_t>(FamilyOfBrand(GetIntegerBrand()))] =
+        IdentityTexts{m_txtMMSI->text(), m_txtRCS->text(), m_txtCS->text()};
+}
+
+void MainForm::RestoreIdentityTexts(int family) {
+    const IdentityTexts& slot = m_identitySlots[static_cast<std::size_t>(family)];
+    m_txtMMSI->setProgramText(slot.mmsi);
+    m_txtRCS->setProgramText(slot.callSign);
+    m_txtCS->setProgramText(slot.csSerial);
+}
+
+void MainForm::ShowCSGreyed() {
+    m_txtCS->setEnabled(false);
+    m_txtCS->setReadOnly(true);
+    m_txtCS->setGreyText(true);
+}
+
+void MainForm::EmptyCSOutside(long long minimum, long long maximum) {
+    long long value = 0;
+    const QString text = m_txtCS->text();
+    if (text.isEmpty())
+        return;
+    if (!ParseDigits(text, value) || value < minimum || value > maximum)
+        m_txtCS->setProgramText(QString());
+}
+
+// ----- Brand and flag ---------------------------------------------------------------------------
+
+void MainForm::IdentityTextChanged() {
+    ResetProgrammingResult();
+    UpdateCommandButtons();
+    UpdateResetButton();
+}
+
+void MainForm::BrandClick() {
+    RestoreIdentityTexts(FamilyOfBrand(GetIntegerBrand()));
+    RebuildAccuracyList();
+    UpdateCommandButtons();
+    UpdateResetButton();
+    FlagClick();
+}
+
+void MainForm::FlagClick() {
+    ++m_quiet;
+    ResetProgrammingResult();
+    m_txtCS->setTypingLimit(7);
+    const int brand = GetIntegerBrand();
+    RestoreIdentityTexts(FamilyOfBrand(brand));
+    const int mid = SelectedMid();
+    if (mid >= 0) {
+        m_command1[6]->setEnabled(mid != 0);
+        const CountryEntry& entry = m_register.Entry(mid);
+        auto& details = m_record.details;
+        if (FamilyOfBrand(brand) == Fulmar) {
+            const auto w = static_cast<std::uint32_t>(entry.FulmarProtocols);
+            if (SerialisedOnlyOf(entry.FulmarProtocols)) {
+                for (QRadioButton* option : m_optProtocol)
+                    option->setEnabled(false);
+                IdentityOptionHandler(-1);
+                IdentityOptionHandler(2);
+                SelectIdentityOption(2);
+                ShowCSGreyed();
+                details.CurrentLocationNPS = LocationNPSOf(entry.FulmarProtocols);
+                DeriveSerialNumber();
+            } else {
+                if (w & kFulmarCallSignBit) {
+                    EnableAndSelectOption(1);
+                    m_txtRCS->setReadOnly(false);
+                } else {
+                    m_optProtocol[1]->setEnabled(false);
+                }
+                if (w & kFulmarSerialBits) {
+                    EnableAndSelectOption(2);
+                    m_txtCS->setReadOnly(false);
+                    m_txtCS->setEnabled(true);
+                } else if (w & kFulmarNationalLocation) {
+                    EnableAndSelectOption(2);
+                    details.CurrentLocationNPS = LocationNPSOf(entry.FulmarProtocols);
+                    m_txtCS->setReadOnly(false);
+                    m_txtCS->setEnabled(true);
+                    m_txtCS->setGreyText(false);
+                    const int selector = LocationNPSOf(entry.FulmarProtocols);
+                    const int location = SelectedLocationProtocol();
+                    EmptyCSOutside(GetCSSerialMinimum(brand, location, selector),
+                                   GetCSSerialMaximum(brand, location, selector));
+                } else {
+                    m_optProtocol[2]->setEnabled(false);
+                }
+                if (w & kFulmarMmsiBits) {
+                    EnableAndSelectOption(0);
+                    m_txtMMSI->setReadOnly(false);
+                } else {
+                    m_optProtocol[0]->setEnabled(false);
+                }
+                m_txtCS->setGreyText(false);
+                const int selector = LocationNPSOf(entry.FulmarProtocols);
+                m_txtCS->setTypingLimit(DigitCount(GetCSSerialMaximum(brand, SelectedLocationProtocol(), selector)));
+                IdentityTextChanged(); // the box's text is set again to itself
+                details.CurrentLocationNPS = selector;
+            }
+            RebuildAccuracyList();
+        } else {
+            const std::uint8_t b = entry.PetrelProtocols;
+            m_txtCS->setGreyText(false);
+            m_txtCS->setTypingLimit(7);
+            IdentityTextChanged(); // the box's text is set again to itself
+            if (b & kPetrelAllowsCallSign) {
+                EnableAndSelectOption(1);
+                m_txtRCS->setReadOnly(false);
+            } else {
+                m_optProtocol[1]->setEnabled(false);
+            }
+            if (b & kPetrelAllowsSerial) {
+                EnableAndSelectOption(2);
+                if (NationalSerialisedOf(b)) {
+                    ShowCSGreyed();
+                    details.CurrentNPS = static_cast<std::int16_t>(CountryNPSOf(b));
+                    DeriveSerialNumber();
+                } else {
+                    m_txtCS->setReadOnly(false);
+                    m_txtCS->setEnabled(true);
+                    m_txtCS->setGreyText(false);
+                    EmptyCSOutside(1, kPetrelCSMaximum);
+                }
+            } else {
+                m_optProtocol[2]->setEnabled(false);
+            }
+            if (b & kPetrelAllowsMMSI) {
+                EnableAndSelectOption(0);
+                m_txtMMSI->setReadOnly(false);
+            } else {
+                m_optProtocol[0]->setEnabled(false);
+            }
+            details.CurrentNPS = static_cast<std::int16_t>(CountryNPSOf(b));
+        }
+    }
+    UpdateCommandButtons();
+    --m_quiet;
+}
+
+void MainForm::DeriveSerialNumber() {
+    const int brand = GetIntegerBrand();
+    auto& details = m_record.details;
+    SerialDerivationInput in;
+    in.brand = brand;
+    in.nps = details.CurrentNPS;
+    in.locationNps = details.CurrentLocationNPS;
+    in.s1 = S(m_txtESN[0]->text());
+    in.s2 = S(m_txtESN[1]->text());
+    in.mounting = GetIntegerMounting();
+    in.csSerialText = S(m_txtCS->text());
+    in.current = details.CurrentProgrammingNumber;
+    details.CurrentProgrammingNumber = brevant::DeriveSerialNumber(in);
+
+    const int mid = SelectedMid();
+    if (mid < 0)
+        return;
+    const CountryEntry& entry = m_register.Entry(mid);
+    const BeaconFamily family = FamilyOfBrand(brand);
+    const bool shown = (family == Fulmar && SerialisedOnlyOf(entry.FulmarProtocols)) ||
+                       (family == Petrel && NationalSerialisedOf(entry.PetrelProtocols));
+    if (shown)
+        m_txtCS->setProgramText(Q(details.CurrentProgrammingNumber));
+}
+
+void MainForm::SetAccuracyListActive(bool active) {
+    m_cbLocationAccuracy->setEnabled(active);
+    m_lblLocationAccuracy->setEnabled(active);
+    QPalette pal = QApplication::palette(m_cbLocationAccuracy);
+    if (!active)
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::Base, pal.color(QPalette::Active, QPalette::Button));
+    m_cbLocationAccuracy->setPalette(pal);
+}
+
+void MainForm::RebuildAccuracyList() {
+    auto hideList = [this] {
+        m_cbLocationAccuracy->hide();
+        m_cbLocationAccuracy->setEnabled(false);
+        m_lblLocationAccuracy->hide();
+        m_lblLocationAccuracy->setEnabled(false);
+    };
+    auto showEmptyDisabled = [this] {
+        m_lblLocationAccuracy->show();
+        m_cbLocationAccuracy->show();
+        m_cbLocationAccuracy->clear();
+        SetAccuracyListActive(false);
+    };
+    const int brand = GetIntegerBrand();
+    const bool selectable = m_settings.SelectFulmarAccuracy;
+    if (FamilyOfBrand(brand) != Fulmar) {
+        hideList();
+        return;
+    }
+    const int mid = SelectedMid();
+    if (mid < 0) {
+        if (selectable)
+            showEmptyDisabled();
+        return;
+    }
+    if (!selectable) {
+        hideList();
+        return;
+    }
+    const int protocol = GetIntegerProtocol();
+    if (protocol == -1) {
+        showEmptyDisabled();
+        return;
+    }
+    m_lblLocationAccuracy->show();
+    m_cbLocationAccuracy->show();
+    m_cbLocationAccuracy->clear();
+    SetAccuracyListActive(true);
+    const std::int32_t word = m_register.Entry(mid).FulmarProtocols;
+    const auto w = static_cast<std::uint32_t>(word);
+    if (SerialisedOnlyOf(word) || (protocol == 0 && (w & kFulmarNationalLocation))) {
+        m_cbLocationAccuracy->addItem(Q(FixedAccuracyCaption(word)), FixedAccuracyCode(word));
+        m_cbLocationAccuracy->setCurrentIndex(0);
+        SetAccuracyListActive(false);
+        return;
+    }
+    int selected = -1;
+    for (const AccuracyLine& line : kAccuracyLines) {
+        if (line.protocol != protocol || !(w & (1u << line.allowedBit)))
+            continue;
+        m_cbLocationAccuracy->addItem(QString::fromUtf8(line.text), line.code);
+        if (w & (1u << line.defaultBit))
+            selected = m_cbLocationAccuracy->count() - 1;
+    }
+    m_cbLocationAccuracy->setCurrentIndex(selected);
+}
+
+// ----- Flag list --------------------------------------------------------------------------------
+
+int MainForm::AddFlagItem(int mid, int sortOrder) {
+    const int current = m_cbFlag->currentIndex();
+    const int index = InsertSorted(m_cbFlag, Q(FlagItemText(mid, m_register.Entry(mid).Name, sortOrder)), mid);
+    if (current < 0)
+        m_cbFlag->setCurrentIndex(-1); // the list keeps "nothing selected" as it was
+    return index;
+}
+
+void MainForm::FillFlagList(int sortOrder) {
+    const int previous = SelectedMid();
+    WaitCursor wait;
+    m_cbFlag->clear();
+    // The lines are built in one go and sorted once; the list stays a sorted list.
+    QList<QPair<QString, int>> lines;
+    for (int mid : m_register.MidsInUse())
+        lines.append({Q(FlagItemText(mid, m_register.Entry(mid).Name, sortOrder)), mid});
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto& line : lines)
+        m_cbFlag->addItem(line.first, line.second);
+    m_cbFlag->setCurrentIndex(-1);
+    if (previous >= 0) {
+        const int index = m_cbFlag->findData(previous);
+        if (index >= 0) {
+            m_cbFlag->setCurrentIndex(index);
+            FlagClick();
+        }
+    }
+}
+
+void MainForm::SortOrderClick(int order) {
+    FillFlagList(order);
+    m_sortOrder = order;
+    m_cbFlag->setFocus();
+}
+
+// ----- Lost-focus checks ------------------------------------------------------------------------
+
+void MainForm::RejectField(FieldEdit* field, const std::string& title, const std::string& text, bool empty) {
+    Operator& op = TheOperator();
+    op.beep();
+    op.ask(OperatorMessage{title, text, MsgIcon::Exclamation, MsgButtons::Ok});
+    if (empty)
+        field->setProgramText(QString());
+    m_checkFailed = true;
+    QTimer::singleShot(0, this, [this] { m_checkFailed = false; });
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainForm::ValidateSerialField(int index) {
+    FieldEdit* field = m_txtESN[static_cast<std::size_t>(index)];
+    const int width = index == 0 ? 2 : 4;
+    QString text = field->text();
+    if (text.size() < width)
+        field->setProgramText(text.rightJustified(width, QLatin1Char('0')));
+    text = field->text();
+    long long value = 0;
+    const bool number = ParseDigits(text, value);
+    const std::string contact = GetEditionInfo(m_edition).serialNumberContact;
+    std::string message;
+    if (index == 1) {
+        if (number && value >= 1 && value <= 4095)
+            return true;
+        message = std::string("The second field of the Epirb serial number must be a value between 1 and 4095 !") +
+                  "\r\r" + kExactly;
+    } else {
+        const int brand = GetIntegerBrand();
+        if (brand == -1)
+            return true;
+        if (brevant::IsLocationBrand(brand)) {
+            if (number && value >= 32 && value <= 39)
+                return true;
+            message = std::string("The first field of the EPIRB serial number must be ") + "a number between " + "32" +
+                      " and " + "39" + " !" + "\r\r" + kExactly + "\r\r" +
+                      "If the first part of the number shown on the EPIRB is not between " + "32" + " and " + "39" +
+                      " " + contact + " for an updated version of this program.";
+        } else {
+            if (MTICheck(S(text)))
+                return true;
+            std::string values;
+            for (std::size_t i = 0; i < MTIValues.size(); ++i) {
+                if (i > 0)
+                    values += i + 1 == MTIValues.size() ? " or " : ", ";
+                values += MTIValues[i];
+            }
+            message = std::string("The first field of the EPIRB serial number must be ") +
+                      "one of the following values : " + values + "\r\r" + kExactly + "\r\r" +
+                      "If the first part of the number shown on the EPIRB does not appear in the list above, " +
+                      contact + " for an updated version of this program.";
+        }
+    }
+    Operator& op = TheOperator();
+    op.beep();
+    op.ask(OperatorMessage{kSerialTitle, message, MsgIcon::Exclamation, MsgButtons::Ok});
+    return false;
+}
+
+bool MainForm::CheckSerialField(int index) {
+    FieldEdit* field = m_txtESN[static_cast<std::size_t>(index)];
+    if (field->text().isEmpty())
+        return true;
+    if (ValidateSerialField(index)) {
+        DeriveSerialNumber();
+        return true;
+    }
+    field->setProgramText(QString());
+    m_checkFailed = true;
+    QTimer::singleShot(0, this, [this] { m_checkFailed = false; });
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool MainForm::CheckBatteryYear() {
+    const QString text = m_txtBatteryYear->text();
+    long long value = 0;
+    if (text.isEmpty() || (ParseDigits(text, value) && value >= kYearMinimum && value <= kYearMaximum))
+        return true;
+    RejectField(m_txtBatteryYear, kYearTitle,
+                "The battery expiry year must be a value between " + std::to_string(kYearMinimum) + " and " +
+                    std::to_string(kYearMaximum) + " !\r\rPlease enter the expiry year exactly as shown on the epirb.",
+                true);
+    return false;
+}
+
+bool MainForm::CheckEpirbNumber() {
+    const QString text = m_txtENum->text();
+    long long value = 0;
+    if (text.isEmpty() || (ParseDigits(text, value) && value >= m_udEnum->minimum() && value <= m_udEnum->maximum()))
+        return true;
+    RejectField(m_txtENum, kEpirbNumberTitle,
+                "The Epirb number must be a value between 1 and " + std::to_string(m_udEnum->maximum()) +
+                    " !\r\rPlease enter a valid Epirb number !",
+                true);
+    return false;
+}
+
+bool MainForm::CheckMMSI() {
+    const QString text = m_txtMMSI->text();
+    if (text.isEmpty())
+        return true;
+    if (text.size() != 6) {
+        RejectField(m_txtMMSI, kMmsiLengthTitle,
+                    "An MMSI number must consist of 6 digits !\r\rPlease enter a valid MMSI number.", false);
+        return false;
+    }
+    long long value = 0;
+    if (!ParseDigits(text, value) || value == 0) {
+        RejectField(m_txtMMSI, kMmsiValueTitle,
+                    "The MMSI number must be a value between 1 and 999999 !\r\rPlease enter a valid MMSI number !",
+                    true);
+        return false;
+    }
+    return true;
+}
+
+bool MainForm::CheckCallSign() {
+    const std::string text = S(m_txtRCS->text());
+    if (text.empty())
+        return true;
+    // Every character must have a modified-Baudot code: a point typed or pasted would be
+    // dropped from the message without a word.
+    const bool baudot = std::all_of(text.begin(), text.end(), [](char c) { return IsBaudotChar(c); });
+    if (text.size() < 4 || !baudot) {
+        RejectField(m_txtRCS, kCallSignTitle,
+                    "A ship's radio call sign must consist of at least 4 characters and digits !\r\rPlease enter a "
+                    "valid radio call sign.",
+                    false);
+        return false;
+    }
+    if (!IsCallSignForm(text)) {
+        RejectField(m_txtRCS, kCallSignTitle,
+                    "The last three characters of the call sign must be digits between 0 and 9 !\r\r Please enter a "
+                    "valid radio call sign.",
+                    false);
+        return false;
+    }
+    return true;
+}
+
+bool MainForm::CSCheckApplies() const {
+    const int mid = SelectedMid();
+    if (mid < 0)
+        return false;
+    const CountryEntry& entry = m_register.Entry(mid);
+    switch (FamilyOfBrand(GetIntegerBrand())) {
+    case Fulmar:
+        return !SerialisedOnlyOf(entry.FulmarProtocols);
+    case Petrel:
+        return !NationalSerialisedOf(entry.PetrelProtocols);
+    default:
+        return false;
+    }
+}
+
+bool MainForm::CheckCSSerial() {
+    if (m_txtCS->text().isEmpty() || !CSCheckApplies())
+        return true;
+    const QString text = m_txtCS->text();
+    if (text.size() < m_txtCS->typingLimit())
+        m_txtCS->setProgramText(text.rightJustified(m_txtCS->typingLimit(), QLatin1Char('0')));
+    const int brand = GetIntegerBrand();
+    const int selector = GetCountryLocationNPS(m_register, SelectedMid());
+    const int location = SelectedLocationProtocol();
+    const long long minimum = GetCSSerialMinimum(brand, location, selector);
+    const long long maximum = GetCSSerialMaximum(brand, location, selector);
+    long long value = 0;
+    if (ParseDigits(m_txtCS->text(), value) && value >= minimum && value <= maximum)
+        return true;
+    std::string message = "The C/S Serial Number should be a value between " + std::to_string(minimum) + " and " +
+                          std::to_string(maximum) + ", please enter the correct C/S Serial Number.";
+    if (FamilyOfBrand(brand) == Fulmar)
+        message += std::string("\r\n\r\nYou must obtain this number from Tarnwick Ltd. Tel: ") + maker::kTelephone;
+    RejectField(m_txtCS, kCSTitle, message, true);
+    return false;
+}
+
+bool MainForm::LostFocusCheck(QObject* field) {
+    if (field == m_txtESN[0])
+        return CheckSerialField(0);
+    if (field == m_txtESN[1])
+        return CheckSerialField(1);
+    if (field == m_txtBatteryYear)
+        return CheckBatteryYear();
+    if (field == m_txtENum)
+        return CheckEpirbNumber();
+    bool passed = true;
+    if (field == m_txtMMSI)
+        passed = CheckMMSI();
+    else if (field == m_txtRCS)
+        passed = CheckCallSign();
+    else if (field == m_txtCS)
+        passed = CheckCSSerial();
+    else
+        return true;
+    SaveIdentityTexts();
+    return passed;
+}
+
+bool MainForm::FieldsPassChecks() {
+    // A field whose check failed keeps the focus, and the click that tried to leave it is
+    // swallowed; this catches what reached the fields another way (restored identity texts).
+    m_checking = true;
+    bool passed = CheckSerialField(1) && CheckBatteryYear();
+    if (passed && m_txtENum->isEnabled())
+        passed = CheckEpirbNumber();
+    if (passed) {
+        switch (GetIntegerProtocol()) {
+        case 1:
+            passed = LostFocusCheck(m_txtMMSI);
+            break;
+        case 2:
+            passed = LostFocusCheck(m_txtRCS);
+            break;
+        case 0:
+            passed = LostFocusCheck(m_txtCS);
+            break;
+        default:
+            break;
+        }
+    }
+    m_checking = false;
+    return passed;
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving the window (a message box, another program) or opening a popup is not
+        // leaving the field.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_checking || m_quiet > 0)
+            break;
+        auto* field = qobject_cast<FieldEdit*>(watched);
+        if (!field || field->window() != this)
+            break;
+        m_checking = true;
+        LostFocusCheck(field);
+        m_checking = false;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The press that moved the focus out of a field that was refused goes no further.
+        if (m_checkFailed) {
+            m_checkFailed = false;
+            return true;
+        }
+        break;
+    case QEvent::Shortcut:
+        // An access key moves the focus first; a refused field keeps it and the command is not run.
+        if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->focusPolicy() != Qt::NoFocus) {
+            m_checkFailed = false;
+            button->setFocus(Qt::ShortcutFocusReason);
+            if (m_checkFailed) {
+                m_checkFailed = false;
+                return true;
+            }
+        }
+        break;
+    case QEvent::KeyPress:
+        if (watched == m_cbBatteryMonth) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128) {
+                const int digit = text.at(0).unicode() - u'0';
+                m_cbBatteryMonth->setCurrentIndex(digit == 0 ? 9 : digit - 1);
+                UpdateCommandButtons();
+                UpdateResetButton();
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ----- Commands ---------------------------------------------------------------------------------
+
+void MainForm::RunProgramAndPrint(bool program) {
+    if (!FieldsPassChecks())
+        return;
+    if (!ValidateSerialField(0)) {
+        m_txtESN[0]->setProgramText(QString());
+        m_txtESN[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto& details = m_record.details;
+    details.CurrentMountingType = GetIntegerMounting();
+    switch (details.CurrentProtocol) {
+    case 0:
+        details.CurrentProgrammingNumber = S(m_txtCS->text());
+        break;
+    case 1:
+        details.CurrentProgrammingNumber = S(m_txtMMSI->text());
+        break;
+    case 2:
+        details.CurrentProgrammingNumber = S(m_txtRCS->text());
+        break;
+    default:
+        break;
+    }
+    const int mid = SelectedMid();
+    details.CurrentNPS = static_cast<std::int16_t>(GetCountryNPS(m_register, mid));
+    details.CurrentLocationNPS = GetCountryLocationNPS(m_register, mid);
+    long long vesselNumber = 1;
+    if (!ParseDigits(m_txtENum->text(), vesselNumber) || vesselNumber < 1 || vesselNumber > 36)
+        vesselNumber = 1; // a hidden beacon number the operator never filled
+    details.CurrentEpirbNumber = EpirbNumberOf(static_cast<int>(vesselNumber));
+
+    ProgrammingSupport support(m_record, *this, TheOperator());
+    const int outcome = support.BuildMessage(mid, GetIntegerBrand(), S(m_txtESN[0]->text()), S(m_txtESN[1]->text()));
+    if (outcome == Refused || outcome == 0)
+        return;
+    if (!m_handler)
+        return;
+    if (program) {
+        m_handler->program(*this, support);
+    } else {
+        m_handler->print(*this, support);
+        show();
+    }
+}
+
+void MainForm::ProgramEpirb() {
+    RunProgramAndPrint(true);
+}
+
+void MainForm::PrintDocuments() {
+    RunProgramAndPrint(false);
+}
+
+void MainForm::ResetData() {
+    const MsgResult answer = TheOperator().ask(OperatorMessage{
+        "Reset Epirb Data",
+        "Any data you have entered into this form will be lost !\r\rAre you sure that this is what you want to do ?",
+        MsgIcon::Question, MsgButtons::YesNo});
+    if (answer != MsgResult::Yes)
+        return;
+    ResetProgrammingResult();
+    ClearMainForm();
+}
+
+void MainForm::Options() {
+    if (m_services)
+        m_services->options(*this);
+    if (m_configuration)
+        m_record.run.PenPort = m_configuration->ReadProgramPort();
+    RebuildAccuracyList();
+}
+
+void MainForm::Help() {
+    if (m_services)
+        m_services->help(*this);
+}
+
+void MainForm::UserManual() {
+    if (m_services)
+        m_services->userManual(*this);
+}
+
+void MainForm::AddNewMID() {
+    AddCountryForm dialog(m_register, m_edition, this);
+    if (!dialog.Load())
+        return;
+    dialog.exec();
+    if (dialog.ExitCode != 0)
+        return;
+    WaitCursor wait;
+    const bool unique = dialog.UniqueChecked();
+    if (!m_register.AddNewCode(dialog.NewMIDCode, dialog.OldMIDCode, unique))
+        return;
+    if (m_configuration)
+        AddUserCountry(m_configuration->Profile(), m_settings.UserCountryCount, dialog.NewMIDCode, dialog.OldMIDCode,
+                       unique ? 1 : 0);
+    const int index = AddFlagItem(dialog.NewMIDCode, m_sortOrder);
+    m_cbFlag->setCurrentIndex(index);
+    FlagClick();
+}
+
+void MainForm::PreLoad(const char* s1, const char* s2, int brandLine, const char* csText) {
+    ++m_quiet;
+    ResetProgrammingResult();
+    m_txtESN[0]->setProgramText(QString::fromUtf8(s1));
+    m_txtESN[1]->setProgramText(QString::fromUtf8(s2));
+    m_cbBatteryMonth->setCurrentIndex(3);
+    m_txtBatteryYear->setProgramText(QStringLiteral("2004"));
+    // The lists first: choosing brand and flag brings back the identity texts of the family,
+    // so the C/S number is typed in last.
+    if (m_cbBrand->count() > 0) {
+        m_cbBrand->setCurrentIndex(std::min(brandLine, m_cbBrand->count() - 1));
+        BrandClick();
+    }
+    if (m_cbType->count() > 1)
+        m_cbType->setCurrentIndex(1);
+    if (m_cbFlag->count() > 0) {
+        m_cbFlag->setCurrentIndex(std::min(21, m_cbFlag->count() - 1));
+        FlagClick();
+    }
+    m_txtVesselName->setProgramText(QStringLiteral("ENGINEERING TEST"));
+    SelectIdentityOption(2);
+    if (!m_txtCS->greyText())
+        m_txtCS->setProgramText(QString::fromUtf8(csText));
+    SaveIdentityTexts();
+    DeriveSerialNumber();
+    UpdateCommandButtons();
+    UpdateResetButton();
+    --m_quiet;
+}
+
+void MainForm::PreLoadPetrel() {
+    PreLoad("52", "0234", 1, "12345");
+}
+
+void MainForm::PreLoadFulmar() {
+    PreLoad("32", "0123", 4, "123456");
+}
+
+// ----- Closing ----------------------------------------------------------------------------------
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    // The fatal report closes every window without asking.
+    if (!property(kUnloadingAllWindowsProperty).toBool()) {
+        const MsgResult answer = TheOperator().ask(
+            OperatorMessage{"Exit BREVANT", "Do you really want to exit ?", MsgIcon::Question, MsgButtons::YesNo});
+        if (answer != MsgResult::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    if (GetEditionInfo(m_edition).engineeringFrame && m_configuration)
+        m_configuration->WriteTestHeader(m_settings.TestHeader);
+    if (m_services)
+        m_services->shutdown(*this);
+    event->accept();
+}
+
+} // namespace brevant
