@@ -20,19 +20,26 @@ std::string ReplaceBars(std::string text, const std::string& with) {
     return out;
 }
 
-// The number a value starts with: blanks skipped, an optional sign, digits; 0 when there are
-// none. Saturates far beyond any MID.
-long long LeadingNumber(const std::string& text) {
+// The MID a value refers to: a value that is nothing but a whole number (blanks around it
+// allowed). A text that merely starts with digits, as telephone numbers and street addresses
+// do, is a text. 0 when the value is no number; saturates far beyond any MID.
+long long ReferencedNumber(const std::string& text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    auto blank = [&text](std::size_t k) { return text[k] == ' ' || text[k] == '\t'; };
+    while (i < text.size() && blank(i))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
+    const std::size_t digits = i;
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         if (value < 1000000000LL)
             value = value * 10 + (text[i] - '0');
+    while (i < text.size() && blank(i))
+        ++i;
+    if (i == digits || i != text.size())
+        return 0;
     return negative ? -value : value;
 }
 
@@ -61,7 +68,7 @@ std::string GetRegistrationContact(const IniDocument& contacts, const std::strin
     if (value.empty())
         return std::string();
     for (;;) {
-        const long long number = LeadingNumber(value);
+        const long long number = ReferencedNumber(value);
         if (number < 1 || number > 999)
             break; // the text itself
         if (visited[static_cast<std::size_t>(number)])

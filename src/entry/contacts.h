@@ -18,9 +18,10 @@ inline constexpr const char* kBrandLineBreak = "\r";     // brand owners' texts
 std::string ReadProfileText(const std::string& file, const std::string& section, const std::string& key,
                             const std::string& defaultValue);
 
-// The text of a section ("ADDRESS", "TELEPHONE", "FACSIMILE") for a MID. A value whose leading
-// number is a MID 1-999 not seen yet stands for the entry keyed by that value; one that leads
-// back to a MID already seen gives the empty text; any other value is the text itself.
+// The text of a section ("ADDRESS", "TELEPHONE", "FACSIMILE") for a MID. A value that is a
+// MID 1-999 (nothing but the number) stands for the entry keyed by that value; one that leads
+// back to a MID already seen gives the empty text; any other value is the text itself, even
+// when it starts with digits ("+44 (0)20 3817 2006", "18 avenue Edouard Belin").
 std::string GetRegistrationContact(const IniDocument& contacts, const std::string& section, int mid);
 
 // The brands file.

@@ -52,7 +52,9 @@ bool RegisterFileReader::AtEnd() {
 // or inside an open quote.
 bool RegisterFileReader::ReadField(std::string& field) {
     field.clear();
-    while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
+    // A field starts at the first character that is no blank and no line end, so a record
+    // may run over several lines; only two commas in a row make an empty field.
+    while (m_pos < m_text.size() && (IsBlank(m_text[m_pos]) || IsLineEnd(m_text[m_pos])))
         ++m_pos;
     if (m_pos >= m_text.size())
         return false;

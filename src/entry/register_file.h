@@ -1,7 +1,9 @@
 #pragma once
 // The record reader of "Country Register.Dat": a stream of fields separated by commas or line
-// ends, a text optionally in double quotes (a quoted text keeps its commas; anything after
-// the closing quote up to the next separator is ignored), numbers in decimal. Five fields
+// ends (blanks and line ends before a field are skipped, so blank lines separate nothing and
+// only two commas in a row make an empty field), a text optionally in double quotes (a quoted
+// text keeps its commas; anything after the closing quote up to the next separator is
+// ignored), numbers in decimal (an empty number field reads as 0). Five fields
 // make a record: name (or "*"), short name (or "*"), MID, PetrelProtocols (or the target MID
 // of a "*" record), FulmarProtocols.
 
