@@ -26,6 +26,7 @@ AddCountryProgressForm::AddCountryProgressForm(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("AddCountryProgressForm"));
     setWindowTitle(QString::fromUtf8(kTitle));
     setFixedSize(ClientSizeOfDesign(4500, 1620));
+    setFont(FormFont());
     auto* label = new QLabel(QStringLiteral("Building Country Code ( MID ) Database,"), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(TwipsRect(120, 90, 4140, 255));
@@ -68,6 +69,7 @@ AddCountryForm::AddCountryForm(const CountryRegister& countries, int edition, QW
     setWindowTitle(QString::fromUtf8(kTitle));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSizeOfDesign(5310, 2160));
+    setFont(FormFont());
 
     auto* label1 = new QLabel(QStringLiteral("&Country :"), this);
     label1->setObjectName(QStringLiteral("Label1"));

@@ -83,6 +83,18 @@ inline constexpr const char* kTerminateQuestion = "Do you really want to close t
 // country that is not loaded.
 FatalError LoadCountryRegister(CountryRegister& reg, const std::string& path, int edition, Operator& op);
 
+// The operator for loading without anybody at the screen (scripts, brevant-cli): it records
+// every box and answers each with the choice that ends the loading (Cancel, then Yes to the
+// close question), so a missing or damaged file ends in the fatal error instead of asking
+// again forever, as the Retry and No answers would.
+class StopLoadingOperator : public ScriptedOperator {
+public:
+    MsgResult ask(const OperatorMessage& message) override {
+        shown.push_back(message);
+        return message.buttons == MsgButtons::YesNo ? MsgResult::Yes : defaultAnswer(message.buttons);
+    }
+};
+
 // The same over a text already in memory; reload gives the text again for a retry (it may
 // have changed) and returns false with an error number when it cannot.
 using RegisterReload = std::function<bool(std::string& text, int& error)>;

@@ -12,7 +12,7 @@ namespace {
 
 // Answers Retry (or No) to the first few boxes, then closes, so every path is taken and
 // every loading ends.
-class FuzzOperator : public brevant::Operator {
+class FuzzOperator : public brevant::ScriptedOperator {
 public:
     brevant::MsgResult ask(const brevant::OperatorMessage& message) override {
         const bool giveUp = ++m_boxes > 3;
@@ -25,7 +25,6 @@ public:
             return brevant::MsgResult::Ok;
         }
     }
-    void beep() override {}
 
 private:
     int m_boxes = 0;

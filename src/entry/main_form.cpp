@@ -121,6 +121,7 @@ MainForm::MainForm(const MainFormContext& context, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ClientSizeOfDesign(8520, 6105));
+    setFont(FormFont());
     BuildWindow();
 
     if (GetEditionInfo(m_edition).engineeringFrame) {

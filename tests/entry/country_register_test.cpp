@@ -333,3 +333,16 @@ TEST(CountryRegister, AddNewCodeFromTheAddMidDialog) {
     EXPECT_FALSE(reg.AddNewCode(1000, 226, false));
     EXPECT_EQ(reg.Entry(901).Name, "United Kingdom");
 }
+
+TEST(CountryRegisterLoad, AScriptEndsLoadingInsteadOfAskingAgain) {
+    TempFolder dir;
+    for (const std::string& content : {std::string(), std::string("\"France\",\"\",226,7,1\n")}) {
+        const std::string path = content.empty() ? dir.file("none.dat") : dir.write("bad.dat", content);
+        CountryRegister reg;
+        StopLoadingOperator op;
+        const FatalError fatal = LoadCountryRegister(reg, path, 1, op);
+        EXPECT_EQ(fatal.code, content.empty() ? 40001 : 40000);
+        ASSERT_EQ(op.shown.size(), 2u);
+        EXPECT_EQ(op.shown[1].text, "Do you really want to close this program ?");
+    }
+}

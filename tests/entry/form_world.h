@@ -21,7 +21,7 @@ inline std::string ShippedDataFile(const char* name) {
 }
 
 struct FormWorld {
-    explicit FormWorld(int edition, bool shippedRegister = true) : edition(edition) {
+    explicit FormWorld(int editionValue, bool shippedRegister = true) : edition(editionValue) {
         if (shippedRegister) {
             ScriptedOperator loader;
             const FatalError failed = LoadCountryRegister(countries, ShippedDataFile(kCountryRegisterFile), edition, loader);
