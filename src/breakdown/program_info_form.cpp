@@ -1,0 +1,215 @@
+#include "breakdown/program_info_form.h"
+
+#include "app/editions.h"
+#include "app/twips_layout.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <qdrawutil.h>
+
+#include <cmath>
+#include <exception>
+
+namespace brevant {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Design places, in twips.
+constexpr int kAreaLeft = 210;
+constexpr int kAreaWidth = 7890;
+constexpr int kDisplayTop = 210;
+constexpr int kDisplayHeight = 1065;
+constexpr int kBreakdownTop = 1365;
+constexpr int kBreakdownHeight = 1800;
+constexpr int kButtonLeft = 8295;
+constexpr int kButtonWidth = 1380;
+constexpr int kButtonHeight = 435;
+constexpr int kMargin = 210;
+
+} // namespace
+
+// ----- InfoArea -------------------------------------------------------------------------------
+
+InfoArea::InfoArea(QWidget* parent) : StyledTextBox(parent) {
+    setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
+    // The label columns (2600 and 3200 twips) were laid out for the classic 8-point dialog
+    // font; Arial's metrics (Liberation Sans here) keep the longest labels inside the area.
+    QFont areaFont(QStringLiteral("Arial"));
+    areaFont.setPointSize(8);
+    setFont(areaFont);
+}
+
+int InfoArea::HeightForText(double textHeightTwips) {
+    return static_cast<int>(std::ceil(textHeightTwips / kTwipsPerLogicalPixel - 1e-6)) + 2 * kFrameWidth;
+}
+
+void InfoArea::paintEvent(QPaintEvent* event) {
+    StyledTextBox::paintEvent(event);
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), true);
+}
+
+// ----- Drawing --------------------------------------------------------------------------------
+
+void PrintInfoLines(TextSurface& surface, const std::vector<BreakdownLine>& lines, int labelColumn) {
+    for (const BreakdownLine& line : lines) {
+        switch (line.kind) {
+        case BreakdownKind::Heading:
+            PrintStyledText(surface, AlignCentre, -1, StyleBold | StyleUnderline | StyleBlue, Q(line.value), NewLine);
+            break;
+        case BreakdownKind::Blank:
+            PrintStyledText(surface, AlignLeft, -1, 0, QString(), NewLine);
+            break;
+        case BreakdownKind::Field:
+            PrintStyledText(surface, AlignRight, static_cast<std::int16_t>(labelColumn), StyleBold, Q(line.label),
+                            SameLine);
+            PrintStyledText(surface, AlignLeft, -1, 0, Q(line.value), NewLine);
+            break;
+        case BreakdownKind::Unknown:
+            PrintStyledText(surface, AlignRight, kBreakdownLabelColumn, StyleBold | StyleRed, Q(line.label), SameLine);
+            PrintStyledText(surface, AlignLeft, -1, StyleRed, Q(line.value), NewLine);
+            break;
+        case BreakdownKind::Error:
+            PrintStyledText(surface, AlignCentre, -1, StyleBold | StyleRed, Q(line.value), NewLine);
+            break;
+        }
+    }
+}
+
+// ----- ProgramInfoForm ------------------------------------------------------------------------
+
+bool ProgramInfoForm::BreakdownWanted(bool showExtendedData, int edition) {
+    return showExtendedData || edition == EngineeringTestEdition;
+}
+
+QSize ProgramInfoForm::InitialClientSize() {
+    // The design size (9810 x 1515 twips with its frame) leaves the display area's lower edge
+    // and the buttons' right edge outside the window. The inside is made to hold them with the
+    // left and top margin on the right and below as well, so nothing is clipped.
+    return QSize(TwipsToLogicalPixels(kButtonLeft + kButtonWidth + kMargin),
+                 TwipsToLogicalPixels(kDisplayTop + kDisplayHeight + kMargin));
+}
+
+ProgramInfoForm::ProgramInfoForm(const ProgramInfoSource& source, bool showExtendedData, int edition, QWidget* parent)
+    : QDialog(parent), m_source(source) {
+    setObjectName(QStringLiteral("ProgramInfoForm"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_displayArea = new InfoArea(this);
+    m_displayArea->setObjectName(QStringLiteral("DisplayArea"));
+    m_displayArea->setGeometry(TwipsRect(kAreaLeft, kDisplayTop, kAreaWidth, kDisplayHeight));
+    m_displayArea->setToolTip(QStringLiteral("This Area Shows The Information That Will Be Programmed Into The Epirb"));
+    m_displayArea->setDrawer([this](TextSurface& surface) {
+        PrintInfoLines(surface, ProgramSummary(m_source.summaryInputs()), kSummaryLabelColumn);
+        DisplayDrawn(surface.currentY());
+    });
+
+    m_breakdownArea = new InfoArea(this);
+    m_breakdownArea->setObjectName(QStringLiteral("BreakdownArea"));
+    m_breakdownArea->setGeometry(TwipsRect(kAreaLeft, kBreakdownTop, kAreaWidth, kBreakdownHeight));
+    m_breakdownArea->setToolTip(QStringLiteral("This Area Shows The Binary Breakdown Of The Programming Data"));
+    m_breakdownArea->setEnabled(false);
+    m_breakdownArea->hide();
+    m_breakdownArea->setDrawer([this](TextSurface& surface) {
+        std::vector<BreakdownLine> lines;
+        try {
+            lines = DecodeBreakdown(m_packetBits, m_source.breakdownSelection());
+        } catch (const std::exception&) {
+            lines.push_back(BreakdownLine{BreakdownKind::Error, {}, kBreakdownEndOfData});
+            lines.push_back(BreakdownLine{});
+        }
+        PrintInfoLines(surface, lines, kBreakdownLabelColumn);
+        BreakdownDrawn(surface.currentY());
+    });
+
+    static const struct {
+        const char* caption;
+        const char* name;
+        int top;
+        const char* tip;
+    } buttons[2] = {
+        {"Program &Epirb", "Command1(0)", 210, "Program The Epirb With The Displayed Data"},
+        {"Change &Data", "Command1(1)", 735, "Go Back To The Main Form And Change The Entered Data"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        m_command1[i] = new QPushButton(QString::fromUtf8(buttons[i].caption), this);
+        m_command1[i]->setObjectName(QString::fromUtf8(buttons[i].name));
+        m_command1[i]->setGeometry(TwipsRect(kButtonLeft, buttons[i].top, kButtonWidth, kButtonHeight));
+        m_command1[i]->setToolTip(QString::fromUtf8(buttons[i].tip));
+    }
+    m_command1[0]->setDefault(true);
+    connect(m_command1[0], &QPushButton::clicked, this, [this] {
+        FormResult = -1;
+        accept();
+    });
+    connect(m_command1[1], &QPushButton::clicked, this, &ProgramInfoForm::reject);
+
+    // Load.
+    FormResult = 0;
+    setWindowTitle(QStringLiteral("Epirb Programming Information"));
+    QSize client = InitialClientSize();
+    m_displayHeight = m_displayArea->height();
+    if (BreakdownWanted(showExtendedData, edition)) {
+        m_breakdownEnabled = true;
+        m_breakdownHeight = m_breakdownArea->height();
+        m_breakdownArea->setEnabled(true);
+        m_breakdownArea->show();
+        client.rheight() += m_breakdownArea->height();
+        m_packetBits = m_source.packetBits();
+    }
+    setFixedSize(client);
+}
+
+void ProgramInfoForm::reject() {
+    // "Change &Data", Esc and the close box all leave the data to be changed.
+    FormResult = 0;
+    QDialog::reject();
+}
+
+void ProgramInfoForm::DisplayDrawn(double textHeightTwips) {
+    const int height = InfoArea::HeightForText(textHeightTwips);
+    if (height == m_displayHeight)
+        return;
+    // Geometry changes wait until the paint has finished.
+    QMetaObject::invokeMethod(
+        this, [this, height] { ApplyDisplayHeight(height); }, Qt::QueuedConnection);
+}
+
+void ProgramInfoForm::BreakdownDrawn(double textHeightTwips) {
+    const int height = InfoArea::HeightForText(textHeightTwips);
+    if (height == m_breakdownHeight)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, height] { ApplyBreakdownHeight(height); }, Qt::QueuedConnection);
+}
+
+void ProgramInfoForm::ApplyDisplayHeight(int height) {
+    const int difference = height - m_displayHeight;
+    if (difference == 0)
+        return;
+    m_displayHeight = height;
+    m_displayArea->setFixedHeight(height);
+    m_breakdownArea->move(m_breakdownArea->x(), m_breakdownArea->y() + difference);
+    GrowWindow(difference);
+}
+
+void ProgramInfoForm::ApplyBreakdownHeight(int height) {
+    const int difference = height - m_breakdownHeight;
+    if (difference == 0)
+        return;
+    m_breakdownHeight = height;
+    m_breakdownArea->setFixedHeight(height);
+    GrowWindow(difference);
+}
+
+void ProgramInfoForm::GrowWindow(int difference) {
+    // Half of the growth goes upwards, so the window stays centred where it was.
+    setFixedSize(width(), height() + difference);
+    move(pos().x(), pos().y() - difference / 2);
+}
+
+} // namespace brevant

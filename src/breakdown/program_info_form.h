@@ -1,0 +1,91 @@
+#pragma once
+// ProgramInfoForm: the confirmation step between entering the beacon details and programming
+// the beacon. The upper area shows what will be programmed; the lower area, when extended data
+// is wanted (or in the engineering test edition), the pen packet taken apart field by field.
+// Both are drawn afresh from the current selection on every paint, and the window follows the
+// height of what was drawn while staying centred where it was.
+
+#include "app/styled_text.h"
+#include "breakdown/program_summary.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPushButton;
+
+namespace brevant {
+
+// What the window reads from the programming record, the main form and the register.
+class ProgramInfoSource {
+public:
+    virtual ~ProgramInfoSource() = default;
+    virtual SummaryInputs summaryInputs() const = 0;
+    virtual BreakdownSelection breakdownSelection() const = 0;
+    virtual std::string packetBits() const = 0; // GetPacketBits of the selected family
+};
+
+// A picture box that is printed on: a sunken frame around a white surface.
+class InfoArea : public StyledTextBox {
+    Q_OBJECT
+public:
+    static constexpr int kFrameWidth = 2;
+    explicit InfoArea(QWidget* parent = nullptr);
+
+    // The area's height for a text of the given height in twips (its print position after
+    // drawing): the text itself, not clipped, inside the frame.
+    static int HeightForText(double textHeightTwips);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Line styles of the information window: a Field label right-aligned to labelColumn (twips).
+void PrintInfoLines(TextSurface& surface, const std::vector<BreakdownLine>& lines, int labelColumn);
+
+inline constexpr int kSummaryLabelColumn = 2600;
+inline constexpr int kBreakdownLabelColumn = 3200;
+
+class ProgramInfoForm : public QDialog {
+    Q_OBJECT
+public:
+    // showExtendedData: the "ShowExtendedData" setting; edition: the run's edition.
+    ProgramInfoForm(const ProgramInfoSource& source, bool showExtendedData, int edition, QWidget* parent = nullptr);
+
+    // -1: program the beacon; 0: change the data (also when closed any other way).
+    std::int16_t FormResult = 0;
+
+    static bool BreakdownWanted(bool showExtendedData, int edition);
+    bool breakdownEnabled() const { return m_breakdownEnabled; }
+
+    InfoArea* displayArea() const { return m_displayArea; }
+    InfoArea* breakdownArea() const { return m_breakdownArea; }
+    QPushButton* programButton() const { return m_command1[0]; }
+    QPushButton* changeDataButton() const { return m_command1[1]; }
+
+    // The window's inside before any text was drawn, in logical pixels.
+    static QSize InitialClientSize();
+
+public slots:
+    void reject() override;
+
+private:
+    void DisplayDrawn(double textHeightTwips);
+    void BreakdownDrawn(double textHeightTwips);
+    void ApplyDisplayHeight(int height);
+    void ApplyBreakdownHeight(int height);
+    void GrowWindow(int difference);
+
+    const ProgramInfoSource& m_source;
+    bool m_breakdownEnabled = false;
+    std::string m_packetBits;
+    int m_displayHeight = 0;   // last known height of DisplayArea
+    int m_breakdownHeight = 0; // last known height of BreakdownArea
+    InfoArea* m_displayArea;
+    InfoArea* m_breakdownArea;
+    QPushButton* m_command1[2];
+};
+
+} // namespace brevant
