@@ -32,6 +32,9 @@ struct CliOptions {
     bool breakdown = false;
     std::optional<std::string> packetBits;
     std::optional<int> family;
+
+    // Where the data files come from (the register's look-ups, the documents)
+    std::optional<std::string> dataDir;
 };
 
 // Applies an option's value; returns an error text, empty when the value was taken.

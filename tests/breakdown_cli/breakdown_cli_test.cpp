@@ -38,7 +38,9 @@ const std::string kHeadingLines =
     "Data Output\"}, {\"kind\": \"Blank\", \"label\": \"\", \"value\": \"\"}";
 
 TEST(BreakdownCli, BuildAddsTheBreakdownOfItsPacket) {
-    const auto r = Cli({"--mid", "232", "--brand", "1", "--protocol", "1", "--number", "123456", "--breakdown"});
+    // The four flag values are given so the message does not depend on the shipped register.
+    const auto r = Cli({"--mid", "232", "--brand", "1", "--protocol", "1", "--number", "123456", "--nps", "0",
+                        "--location-nps", "0", "--serial-mid", "232", "--class", "0", "--breakdown"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "\"packet_bits\": \"" + kPetrelBits + "\"")) << r.out;
     EXPECT_TRUE(Contains(r.out, "\"messages\": [], \"breakdown\": [" + kHeadingLines +
@@ -54,7 +56,8 @@ TEST(BreakdownCli, BuildAddsTheBreakdownOfItsPacket) {
         << r.out;
 
     // Without the option the JSON has no breakdown.
-    const auto plain = Cli({"--mid", "232", "--brand", "1", "--protocol", "1", "--number", "123456"});
+    const auto plain = Cli({"--mid", "232", "--brand", "1", "--protocol", "1", "--number", "123456", "--nps", "0",
+                            "--location-nps", "0", "--serial-mid", "232", "--class", "0"});
     EXPECT_FALSE(Contains(plain.out, "breakdown")) << plain.out;
 }
 
