@@ -1,12 +1,11 @@
 #include "cli/cli.h"
 
 #include "breakdown/breakdown.h"
-#include "cli/cli_register.h"
+#include "cli/cli_documents.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "common/operator.h"
 #include "encoding/programming_support.h"
-#include "entry/national.h"
 
 #include <cstdio>
 
@@ -122,6 +121,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::string error = ParseOptions(args, o);
     if (error.empty())
         error = CheckRequired(o);
+    if (error.empty())
+        error = CheckDocumentOptions(o);
     if (!error.empty()) {
         err << "brevant-cli: " << error << " (see --help)\n";
         return ExitBadOptions;
@@ -135,49 +136,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return ExitBuilt;
     }
 
-    // The flag's values the options leave open come from the register; with all four given
-    // it is not read, so a script can encode any MID.
-    CountryRegister reg;
-    const bool useRegister = NeedsRegister(o);
-    if (useRegister) {
-        const std::string complaint = LoadRegisterFor(o, reg);
-        if (!complaint.empty()) {
-            err << "brevant-cli: " << complaint << "\n";
-            return ExitBadOptions;
-        }
-    }
-    const CountryEntry& flag = reg.Entry(*o.mid);
-    const int nps = o.nps ? *o.nps : CountryNPSOf(flag.PetrelProtocols);
-    const int locationNps = o.locationNps ? *o.locationNps : LocationNPSOf(flag.FulmarProtocols);
-
-    CliQueries queries(o, useRegister ? &reg : nullptr);
+    FixedQueries queries;
     queries.brand = *o.brand;
-    // Without --accuracy the flag decides, as the main form does when the operator may not choose.
-    queries.accuracy = o.accuracy ? *o.accuracy
-                       : useRegister
-                           ? AccuracyRule(false, -1, static_cast<std::uint32_t>(flag.FulmarProtocols), o.protocol)
-                           : -1;
+    queries.accuracy = o.accuracy.value_or(-1);
+    queries.serialMid = o.serialMid.value_or(-1);
+    queries.countryClass = o.countryClass.value_or(0);
+    queries.countryName = o.countryName;
+    queries.edition = o.edition;
+    queries.testHeader = o.testHeader;
 
     ProgrammingRecord record;
     BeaconDetails& d = record.details;
     d.CurrentProtocol = o.protocol;
-    d.CurrentNPS = static_cast<std::int16_t>(nps);
-    d.CurrentLocationNPS = locationNps;
+    d.CurrentNPS = static_cast<std::int16_t>(o.nps.value_or(0));
+    d.CurrentLocationNPS = o.locationNps.value_or(0);
+    d.CurrentProgrammingNumber = o.number.value_or("");
     d.CurrentMountingType = o.mounting;
     d.CurrentEpirbNumber = o.epirb;
-    if (o.number) {
-        d.CurrentProgrammingNumber = *o.number;
-    } else if (o.protocol == 0) {
-        // The serial number the beacon will carry, from the serial fields, for the flag's protocols.
-        SerialDerivationInput in;
-        in.brand = *o.brand;
-        in.nps = nps;
-        in.locationNps = locationNps;
-        in.s1 = o.s1;
-        in.s2 = o.s2;
-        in.mounting = o.mounting;
-        d.CurrentProgrammingNumber = DeriveSerialNumber(in);
-    }
 
     ScriptedOperator op;
     ProgrammingSupport support(record, queries, op);
@@ -203,8 +178,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         result.add("breakdown", BreakdownJson(DecodeBreakdown(
                                     support.GetPacketBits(),
                                     SelectionOf(record.details, support.GetBeaconFamily(), queries.accuracy))));
+    const bool built = outcome == Built || outcome == BuiltWithSerialProtocolMID;
+    // A refused build prints no papers, as the print command stops there.
+    if (o.document && built) {
+        const DocumentOutcome written = WriteDocument(o, support);
+        if (written.status != ExitBuilt) {
+            err << "brevant-cli: " << written.error << "\n";
+            return written.status;
+        }
+        result.add("document", json::String(o.pdf));
+    }
     out << result.str() << "\n";
-    return outcome == Built || outcome == BuiltWithSerialProtocolMID ? ExitBuilt : ExitRefused;
+    return built ? ExitBuilt : ExitRefused;
 }
 
 } // namespace brevant::cli

@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include "encoding/programming_record.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -92,18 +90,29 @@ std::vector<OptionSpec> MakeTable() {
                  TextInto(&CliOptions::packetBits)});
     t.push_back({"--family", "N", "family of --packet-bits: 1 Petrel, 2 Fulmar, any other number none",
                  IntegerInto(&CliOptions::family, INT_MIN, INT_MAX)});
+    t.push_back({"--document", "N",
+                 "draw document N to the --pdf file: 1 warranty form and labels, 2 owner registration form, "
+                 "3 dealer registration form, 4 programming certificate, 5 factory programming record",
+                 IntegerInto(&CliOptions::document, 1, 5)});
+    t.push_back({"--pdf", "FILE", "the PDF file --document writes (one page)", TextInto(&CliOptions::pdf)});
+    t.push_back({"--paper", "NAME", "paper of the PDF page: a4 (default) or letter",
+                 [](CliOptions& o, const std::string& v) -> std::string {
+                     if (v != "a4" && v != "letter")
+                         return "expects a4 or letter, not \"" + v + "\"";
+                     o.letter = v == "letter";
+                     return {};
+                 }});
+    t.push_back({"--vessel", "TEXT", "vessel name printed on the documents", TextInto(&CliOptions::vessel)});
+    t.push_back({"--battery-month", "N", "battery expiry month, 1-12", IntegerInto(&CliOptions::batteryMonth, 1, 12)});
+    t.push_back({"--battery-year", "N", "battery expiry year, 1999-2999",
+                 IntegerInto(&CliOptions::batteryYear, 1999, 2999)});
+    t.push_back({"--programming-result", "N", "outcome of the programming: 0 none, 1 PASS, 2 FAIL",
+                 IntegerInto(&CliOptions::programmingResult, 0, 2)});
+    t.push_back({"--program-count", "N", "programming counter, as the configuration holds it (default 1)",
+                 IntegerInto(&CliOptions::programCount, 0, INT_MAX)});
     t.push_back({"--data-dir", "DIR",
                  "folder of \"Country Register.Dat\", \"Contacts.Dat\" and \"Brands.Dat\" (default: the shipped data)",
                  TextInto(&CliOptions::dataDir)});
-    t.push_back({"--vessel-number", "N",
-                 "the vessel's beacon number 1-36, instead of --epirb: 1-10 are \"0\"-\"9\", 11-36 \"A\"-\"Z\"",
-                 [](CliOptions& o, const std::string& v) -> std::string {
-                     const auto n = ParseInteger(v, 1, 36);
-                     if (!n)
-                         return "expects a whole number from 1 to 36, not \"" + v + "\"";
-                     o.epirb = EpirbNumberOf(static_cast<int>(*n));
-                     return {};
-                 }});
     return t;
 }
 

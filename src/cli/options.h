@@ -33,7 +33,15 @@ struct CliOptions {
     std::optional<std::string> packetBits;
     std::optional<int> family;
 
-    // Where the data files come from (the register's look-ups, the documents)
+    // A document drawn to a PDF file, and the values it prints besides the record's
+    std::optional<int> document;
+    std::string pdf;
+    bool letter = false;
+    std::string vessel;
+    std::optional<int> batteryMonth;
+    std::optional<int> batteryYear;
+    int programmingResult = 0;
+    int programCount = 1;
     std::optional<std::string> dataDir;
 };
 

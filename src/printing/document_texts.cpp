@@ -112,6 +112,12 @@ std::string BatteryDateUpper(const DocumentData& d) {
     return month + " " + d.batteryYear;
 }
 
+std::string BatteryMonthName(int month) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sept", "Oct", "Nov", "Dec"};
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
+
 std::string ProgrammedMessage(const DocumentData& d) {
     return RemoveSpaces(d.messageHex);
 }

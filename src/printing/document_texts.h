@@ -90,6 +90,8 @@ std::string SerialText(const DocumentData& d, const std::string& separator = " -
 // "Sept, 2031" on the certificate; "SEPT 2031" on the label and the factory record.
 std::string BatteryDateListed(const DocumentData& d);
 std::string BatteryDateUpper(const DocumentData& d);
+// Battery month 1-12 as the main form lists it ("Jan" ... "Sept" ... "Dec"); empty otherwise.
+std::string BatteryMonthName(int month);
 // Programmed message without blanks.
 std::string ProgrammedMessage(const DocumentData& d);
 
