@@ -2,10 +2,12 @@
 
 #include "breakdown/breakdown.h"
 #include "cli/cli_documents.h"
+#include "cli/cli_register.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "common/operator.h"
 #include "encoding/programming_support.h"
+#include "entry/national.h"
 
 #include <cstdio>
 
@@ -136,23 +138,49 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return ExitBuilt;
     }
 
-    FixedQueries queries;
+    // The flag's values the options leave open come from the register; with all four given
+    // it is not read, so a script can encode any MID.
+    CountryRegister reg;
+    const bool useRegister = NeedsRegister(o);
+    if (useRegister) {
+        const std::string complaint = LoadRegisterFor(o, reg);
+        if (!complaint.empty()) {
+            err << "brevant-cli: " << complaint << "\n";
+            return ExitBadOptions;
+        }
+    }
+    const CountryEntry& flag = reg.Entry(*o.mid);
+    const int nps = o.nps ? *o.nps : CountryNPSOf(flag.PetrelProtocols);
+    const int locationNps = o.locationNps ? *o.locationNps : LocationNPSOf(flag.FulmarProtocols);
+
+    CliQueries queries(o, useRegister ? &reg : nullptr);
     queries.brand = *o.brand;
-    queries.accuracy = o.accuracy.value_or(-1);
-    queries.serialMid = o.serialMid.value_or(-1);
-    queries.countryClass = o.countryClass.value_or(0);
-    queries.countryName = o.countryName;
-    queries.edition = o.edition;
-    queries.testHeader = o.testHeader;
+    // Without --accuracy the flag decides, as the main form does when the operator may not choose.
+    queries.accuracy = o.accuracy ? *o.accuracy
+                       : useRegister
+                           ? AccuracyRule(false, -1, static_cast<std::uint32_t>(flag.FulmarProtocols), o.protocol)
+                           : -1;
 
     ProgrammingRecord record;
     BeaconDetails& d = record.details;
     d.CurrentProtocol = o.protocol;
-    d.CurrentNPS = static_cast<std::int16_t>(o.nps.value_or(0));
-    d.CurrentLocationNPS = o.locationNps.value_or(0);
-    d.CurrentProgrammingNumber = o.number.value_or("");
+    d.CurrentNPS = static_cast<std::int16_t>(nps);
+    d.CurrentLocationNPS = locationNps;
     d.CurrentMountingType = o.mounting;
     d.CurrentEpirbNumber = o.epirb;
+    if (o.number) {
+        d.CurrentProgrammingNumber = *o.number;
+    } else if (o.protocol == 0) {
+        // The serial number the beacon will carry, from the serial fields, for the flag's protocols.
+        SerialDerivationInput in;
+        in.brand = *o.brand;
+        in.nps = nps;
+        in.locationNps = locationNps;
+        in.s1 = o.s1;
+        in.s2 = o.s2;
+        in.mounting = o.mounting;
+        d.CurrentProgrammingNumber = DeriveSerialNumber(in);
+    }
 
     ScriptedOperator op;
     ProgrammingSupport support(record, queries, op);

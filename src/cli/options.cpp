@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "encoding/programming_record.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -113,6 +115,15 @@ std::vector<OptionSpec> MakeTable() {
     t.push_back({"--data-dir", "DIR",
                  "folder of \"Country Register.Dat\", \"Contacts.Dat\" and \"Brands.Dat\" (default: the shipped data)",
                  TextInto(&CliOptions::dataDir)});
+    t.push_back({"--vessel-number", "N",
+                 "the vessel's beacon number 1-36, instead of --epirb: 1-10 are \"0\"-\"9\", 11-36 \"A\"-\"Z\"",
+                 [](CliOptions& o, const std::string& v) -> std::string {
+                     const auto n = ParseInteger(v, 1, 36);
+                     if (!n)
+                         return "expects a whole number from 1 to 36, not \"" + v + "\"";
+                     o.epirb = EpirbNumberOf(static_cast<int>(*n));
+                     return {};
+                 }});
     return t;
 }
 

@@ -42,6 +42,8 @@ struct CliOptions {
     std::optional<int> batteryYear;
     int programmingResult = 0;
     int programCount = 1;
+
+    // Where the data files come from (the register's look-ups, the documents)
     std::optional<std::string> dataDir;
 };
 
