@@ -27,6 +27,9 @@ struct CliOptions {
     std::string countryName;
     int edition = 1;
     bool testHeader = false;
+    // The programming pen
+    std::optional<std::string> penDevice;
+    std::optional<int> packets;
 
     // Breakdown of the packet: added to a build, or of given bits instead of a build
     bool breakdown = false;
