@@ -2,6 +2,7 @@
 
 #include "breakdown/breakdown.h"
 #include "cli/cli_documents.h"
+#include "cli/cli_pen.h"
 #include "cli/cli_register.h"
 #include "cli/json.h"
 #include "cli/options.h"
@@ -129,6 +130,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "brevant-cli: " << error << " (see --help)\n";
         return ExitBadOptions;
     }
+    if (o.packets && !o.penDevice) {
+        err << "brevant-cli: --packets needs --pen (see --help)\n";
+        return ExitBadOptions;
+    }
 
     if (o.packetBits) {
         out << json::Object()
@@ -215,6 +220,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return written.status;
         }
         result.add("document", json::String(o.pdf));
+    }
+    if (o.penDevice) {
+        const int penStatus = RunPenOption(*o.penDevice, o.packets.value_or(1), support, result, err);
+        if (penStatus != ExitBuilt) {
+            out << result.str() << "\n";
+            return penStatus;
+        }
     }
     out << result.str() << "\n";
     return built ? ExitBuilt : ExitRefused;

@@ -124,6 +124,10 @@ std::vector<OptionSpec> MakeTable() {
                      o.epirb = EpirbNumberOf(static_cast<int>(*n));
                      return {};
                  }});
+    t.push_back({"--pen", "DEVICE", "programming pen device: send it the packet (exit 4 when it cannot be opened)",
+                 TextInto(&CliOptions::penDevice)});
+    t.push_back({"--packets", "N", "packets --pen sends, 300 ms apart, 1-100000 (default 1)",
+                 IntegerInto(&CliOptions::packets, 1, 100000)});
     return t;
 }
 
