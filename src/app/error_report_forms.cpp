@@ -51,6 +51,7 @@ ErrorReportForm::ErrorReportForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(kFatalReportCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSizeOfDesign(4860, 5895));
+    setFont(FormFont());
 
     auto* report = new QGroupBox(this);
     report->setObjectName(QStringLiteral("frmErrReport"));
@@ -103,6 +104,7 @@ EngineeringErrorReportForm::EngineeringErrorReportForm(QWidget* parent) : QDialo
     setWindowTitle(QString::fromUtf8(kFatalReportCaption));
     setSizeGripEnabled(true);
     resize(ClientSizeOfDesign(5025, 4500));
+    setFont(FormFont());
 
     m_errorMsg = new StyledTextBox(this);
     m_errorMsg->setObjectName(QStringLiteral("ErrorMsg"));
@@ -160,12 +162,13 @@ void EngineeringErrorReportForm::DrawReport(TextSurface& surface) const {
     label("ERROR CODE");
     value(number(ReportErrCode));
 
+    // Like the procedure name, the description stands one space after its label.
     label("Description");
     QFont& font = surface.font();
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);
-    const QStringList pieces = WrapDescription(m_description, surface.innerWidth() - kLabelColumn,
+    const QStringList pieces = WrapDescription(QStringLiteral(" ") + m_description, surface.innerWidth() - kLabelColumn,
                                                [&surface](const QString& piece) { return surface.textWidth(piece); });
     if (pieces.isEmpty())
         surface.newLine();

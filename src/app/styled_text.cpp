@@ -40,6 +40,9 @@ void TextSurface::print(const QString& text, int lineEnd) {
         const QFontMetricsF metrics(m_font, m_painter.device());
         m_painter.drawText(QPointF(ToPixels(m_x), ToPixels(m_y) + metrics.ascent()), text);
         m_painter.restore();
+        if (m_record)
+            m_record->push_back(PrintedPiece{text, m_x, m_y, textWidth(text), m_font.bold(), m_font.italic(),
+                                             m_font.underline(), m_colour});
     }
     switch (lineEnd) {
     case SameLine:
@@ -126,6 +129,8 @@ void StyledTextBox::paintEvent(QPaintEvent*) {
         return;
     painter.translate(contentsRect().topLeft());
     TextSurface surface(painter, font(), innerWidthTwips());
+    m_lastPaint.clear();
+    surface.setRecord(&m_lastPaint);
     m_drawer(surface);
 }
 

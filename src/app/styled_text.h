@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -22,11 +23,26 @@ enum TextStyle : int { StyleBold = 1, StyleUnderline = 2, StyleItalic = 4, Style
 enum TextAlignment : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 enum LineEnd : int { NewLine = 0, SameLine = 1, NextZone = 2 };
 
+// One piece as it was printed: where (twips, top left of the text), with which font and colour.
+struct PrintedPiece {
+    QString text;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor colour;
+};
+
 // A printing surface with a current position, a font and a text colour. It draws through a
 // painter that works in logical pixels; everything it reports is in twips.
 class TextSurface {
 public:
     TextSurface(QPainter& painter, const QFont& font, double innerWidthTwips);
+
+    // Keeps a list of every piece printed from now on (for checks of a layout).
+    void setRecord(std::vector<PrintedPiece>* record) { m_record = record; }
 
     double currentX() const { return m_x; }
     double currentY() const { return m_y; }
@@ -54,6 +70,7 @@ private:
     double m_innerWidth;
     double m_x = 0;
     double m_y = 0;
+    std::vector<PrintedPiece>* m_record = nullptr;
 };
 
 // Prints one piece of styled text. x = -1 means "no position given". An empty text prints a
@@ -73,12 +90,15 @@ public:
     void setDrawer(Drawer drawer);
     // The inner width in twips, as the drawing sees it.
     double innerWidthTwips() const;
+    // The pieces of the last repaint.
+    const std::vector<PrintedPiece>& lastPaint() const { return m_lastPaint; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Drawer m_drawer;
+    std::vector<PrintedPiece> m_lastPaint;
 };
 
 } // namespace brevant

@@ -39,8 +39,12 @@ AddCountryProgressForm::AddCountryProgressForm(QWidget* parent) : QWidget(parent
     m_percent->setObjectName(QStringLiteral("lblPercent"));
     m_percent->setGeometry(TwipsRect(120, 780, 4140, 255));
     m_percent->setAlignment(Qt::AlignCenter);
-    // It only reports; the operator cannot act on it.
-    setEnabled(false);
+    // It only reports: it takes neither the focus nor the mouse (a disabled window would grey
+    // its text).
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void AddCountryProgressForm::Load() {
@@ -50,7 +54,7 @@ void AddCountryProgressForm::Load() {
 }
 
 void AddCountryProgressForm::SetPercent(double percent) {
-    raise();
+    // A tool window of the dialog: it stays in front of the dialog without being raised.
     if (static_cast<long long>(percent) <= static_cast<long long>(m_last))
         return;
     const int whole = static_cast<int>(std::min(percent, 100.0));

@@ -229,37 +229,37 @@ void MainForm::BuildWindow() {
     m_frameVessel->setGeometry(TwipsRect(3660, 60, 4650, 4710));
     MakeBoldFrame(m_frameVessel);
 
-    m_lblVesselName = NewLabel(QStringLiteral("&Name : "), m_frameVessel, TwipsRect(150, 345, 1050, 255));
+    m_lblVesselName = NewLabel(QStringLiteral("&Name : "), m_frameVessel, TwipsRect(150, 360, 1050, 255));
     m_lblVesselName->setObjectName(QStringLiteral("lblVesselName"));
     m_txtVesselName = new FieldEdit(FieldEdit::Rule::UpperCase, 20, m_frameVessel);
     SetNames(m_txtVesselName, "txtVesselName",
              "Enter The Registered Name Of The Ship That This Epirb Will Be Fitted To");
-    m_txtVesselName->setGeometry(TwipsRect(1200, 315, 3300, 315));
+    m_txtVesselName->setGeometry(TwipsRect(1200, 330, 3300, 315));
     m_lblVesselName->setBuddy(m_txtVesselName);
 
-    auto* lblFlag = NewLabel(QStringLiteral("Fl&ag : "), m_frameVessel, TwipsRect(150, 735, 1050, 255));
+    auto* lblFlag = NewLabel(QStringLiteral("Fl&ag : "), m_frameVessel, TwipsRect(150, 810, 1050, 255));
     lblFlag->setObjectName(QStringLiteral("lblFlag"));
     m_cbFlag = new QComboBox(m_frameVessel);
     SetNames(m_cbFlag, "cbFlag", "Select The Country Of Registration MID From The List");
-    m_cbFlag->setGeometry(TwipsRect(1200, 705, 3300, 330));
+    m_cbFlag->setGeometry(TwipsRect(1200, 780, 3300, 330));
     m_cbFlag->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cbFlag->setMaxVisibleItems(20);
     lblFlag->setBuddy(m_cbFlag);
 
     m_command1[6] = new QPushButton(QStringLiteral("Add Ne&w MID"), m_frameVessel);
     SetNames(m_command1[6], "Command1(6)", "Add A New Flag MID Number To The Flag List");
-    m_command1[6]->setGeometry(TwipsRect(1200, 1110, 1380, 360));
+    m_command1[6]->setGeometry(TwipsRect(1200, 1245, 1380, 360));
     m_optSortOrder[0] = new QRadioButton(QStringLiteral("&1 ... 9"), m_frameVessel);
     SetNames(m_optSortOrder[0], "optSortOrder(0)", "Sort The Country Code MID List Numerically");
-    m_optSortOrder[0]->setGeometry(TwipsRect(2730, 1170, 855, 255));
+    m_optSortOrder[0]->setGeometry(TwipsRect(2730, 1305, 855, 255));
     m_optSortOrder[1] = new QRadioButton(QStringLiteral("A ... &Z"), m_frameVessel);
     SetNames(m_optSortOrder[1], "optSortOrder(1)", "Sort The Country Code MID List Alphabetically");
-    m_optSortOrder[1]->setGeometry(TwipsRect(3630, 1170, 855, 255));
+    m_optSortOrder[1]->setGeometry(TwipsRect(3630, 1305, 855, 255));
     m_optSortOrder[0]->setChecked(true);
 
     m_line3DH2 = new Line3DH(m_frameVessel);
     m_line3DH2->setObjectName(QStringLiteral("Line3DH2"));
-    m_line3DH2->setGeometry(TwipsRect(120, 1620, 4410, 30));
+    m_line3DH2->setGeometry(TwipsRect(120, 1785, 4410, 30));
 
     // The identity options sit in the vessel frame beside their boxes. They are exclusive among
     // themselves, and the program can also leave all three unselected.
@@ -273,7 +273,7 @@ void MainForm::BuildWindow() {
     const char* boxNames[3] = {"txtMMSI", "txtRCS", "txtCS"};
     FieldEdit* boxes[3];
     for (int i = 0; i < 3; ++i) {
-        const int y = 1785 + i * 420;
+        const int y = 1995 + i * 465;
         m_optProtocol[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), m_frameVessel);
         SetNames(m_optProtocol[i], ("optProtocol(" + std::to_string(i) + ")").c_str(), optionTips[i]);
         m_optProtocol[i]->setGeometry(TwipsRect(150, y + 30, 2100, 255));
@@ -287,22 +287,22 @@ void MainForm::BuildWindow() {
     m_txtRCS = boxes[1];
     m_txtCS = boxes[2];
 
-    m_lblLocationAccuracy = NewLabel(QStringLiteral("Proto&col :"), m_frameVessel, TwipsRect(150, 3120, 1050, 255));
+    m_lblLocationAccuracy = NewLabel(QStringLiteral("Proto&col :"), m_frameVessel, TwipsRect(150, 3465, 1050, 255));
     SetNames(m_lblLocationAccuracy, "lblLocationAccuracy",
              "Select The Required Position Accuracy From The Dropdown List");
     m_cbLocationAccuracy = new QComboBox(m_frameVessel);
     SetNames(m_cbLocationAccuracy, "cbLocationAccuracy",
              "Select The Required Position Accuracy From The Dropdown List");
-    m_cbLocationAccuracy->setGeometry(TwipsRect(2280, 3090, 2220, 330));
+    m_cbLocationAccuracy->setGeometry(TwipsRect(2280, 3435, 2220, 330));
     m_lblLocationAccuracy->setBuddy(m_cbLocationAccuracy);
 
-    m_lblENUM = NewLabel(QStringLiteral("Epirb &# :"), m_frameVessel, TwipsRect(150, 3570, 1050, 255));
+    m_lblENUM = NewLabel(QStringLiteral("Epirb &# :"), m_frameVessel, TwipsRect(150, 3960, 1050, 255));
     SetNames(m_lblENUM, "lblENUM",
              "Enter The Vessel's Epirb Number ( Select 1 If This Is The Only Epirb Fitted To This Vessel )");
     m_txtENum = new FieldEdit(FieldEdit::Rule::Digits, 2, m_frameVessel);
     SetNames(m_txtENum, "txtENum",
              "Enter The Vessel's Epirb Number ( Select 1 If This Is The Only Epirb Fitted To This Vessel )");
-    m_txtENum->setGeometry(TwipsRect(2280, 3540, 480, 315));
+    m_txtENum->setGeometry(TwipsRect(2280, 3930, 480, 315));
     m_txtENum->setSelectAllOnFocus(true);
     m_lblENUM->setBuddy(m_txtENum);
     m_udEnum = new UpDown(m_txtENum, m_frameVessel);
@@ -1106,6 +1106,13 @@ bool MainForm::CSCheckApplies() const {
     }
 }
 
+std::pair<long long, long long> MainForm::CSSerialLimits() const {
+    const int brand = GetIntegerBrand();
+    const int selector = GetCountryLocationNPS(m_register, SelectedMid());
+    const int location = SelectedLocationProtocol();
+    return {GetCSSerialMinimum(brand, location, selector), GetCSSerialMaximum(brand, location, selector)};
+}
+
 bool MainForm::CheckCSSerial() {
     if (m_txtCS->text().isEmpty() || !CSCheckApplies())
         return true;
@@ -1113,10 +1120,7 @@ bool MainForm::CheckCSSerial() {
     if (text.size() < m_txtCS->typingLimit())
         m_txtCS->setProgramText(text.rightJustified(m_txtCS->typingLimit(), QLatin1Char('0')));
     const int brand = GetIntegerBrand();
-    const int selector = GetCountryLocationNPS(m_register, SelectedMid());
-    const int location = SelectedLocationProtocol();
-    const long long minimum = GetCSSerialMinimum(brand, location, selector);
-    const long long maximum = GetCSSerialMaximum(brand, location, selector);
+    const auto [minimum, maximum] = CSSerialLimits();
     long long value = 0;
     if (ParseDigits(m_txtCS->text(), value) && value >= minimum && value <= maximum)
         return true;
@@ -1347,8 +1351,26 @@ void MainForm::PreLoad(const char* s1, const char* s2, int brandLine, const char
     }
     if (m_cbType->count() > 1)
         m_cbType->setCurrentIndex(1);
-    if (m_cbFlag->count() > 0) {
-        m_cbFlag->setCurrentIndex(std::min(21, m_cbFlag->count() - 1));
+    // Flag line 21, or the first line after it whose flag takes the test data: a country's own
+    // code (the C/S serial protocol is refused on its other codes) whose C/S serial numbers
+    // include the test number, so the pre-loaded form programs.
+    long long csValue = 0;
+    ParseDigits(QString::fromUtf8(csText), csValue);
+    const int first = std::min(21, m_cbFlag->count() - 1);
+    int chosen = -1;
+    for (int line = first; line >= 0 && line < m_cbFlag->count() && chosen < 0; ++line) {
+        const int mid = m_cbFlag->itemData(line).toInt();
+        if (m_register.Entry(mid).SerialProtocolMID != mid)
+            continue;
+        m_cbFlag->setCurrentIndex(line);
+        FlagClick();
+        SelectIdentityOption(2);
+        const auto [minimum, maximum] = CSSerialLimits();
+        if (m_txtCS->greyText() || (csValue >= minimum && csValue <= maximum))
+            chosen = line;
+    }
+    if (chosen < 0 && first >= 0) {
+        m_cbFlag->setCurrentIndex(first);
         FlagClick();
     }
     m_txtVesselName->setProgramText(QStringLiteral("ENGINEERING TEST"));

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -162,6 +163,8 @@ private:
     bool FieldsPassChecks();
     void RejectField(FieldEdit* field, const std::string& title, const std::string& text, bool empty);
     bool CSCheckApplies() const;
+    // The C/S serial numbers the flag and brand take with the current selections.
+    std::pair<long long, long long> CSSerialLimits() const;
     std::int32_t FlagFulmarWord() const;
 
     int m_edition;

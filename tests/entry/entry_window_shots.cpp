@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     engineering.Caller = "Main";
     engineering.show();
     Save(engineering, folder, QStringLiteral("engineering_error_report_form"));
+    engineering.ReportErrCode = 40002; // a long description wraps
+    engineering.hide();
+    engineering.show();
     engineering.resize(engineering.width() - 60, engineering.height());
     Save(engineering, folder, QStringLiteral("engineering_error_report_form_narrow"));
     engineering.close();

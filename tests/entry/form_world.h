@@ -24,14 +24,16 @@ struct FormWorld {
     explicit FormWorld(int editionValue, bool shippedRegister = true) : edition(editionValue) {
         if (shippedRegister) {
             ScriptedOperator loader;
-            const FatalError failed = LoadCountryRegister(countries, ShippedDataFile(kCountryRegisterFile), edition, loader);
+            const FatalError failed =
+                LoadCountryRegister(countries, ShippedDataFile(kCountryRegisterFile), edition, loader);
             if (failed || !loader.shown.empty())
                 qFatal("the shipped register did not load cleanly");
         } else {
             countries.Allocate();
         }
         brands = IniDocument::Load(ShippedDataFile(kBrandsFile));
-        configuration = std::make_unique<ConfigurationStore>(folder.filePath(QStringLiteral("BREVANT.INI")).toStdString());
+        configuration =
+            std::make_unique<ConfigurationStore>(folder.filePath(QStringLiteral("BREVANT.INI")).toStdString());
     }
 
     // A country of the test's own making.
