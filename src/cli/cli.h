@@ -7,7 +7,13 @@
 namespace brevant::cli {
 
 // Exit statuses of brevant-cli.
-enum ExitStatus { ExitBuilt = 0, ExitBadOptions = 2, ExitRefused = 3, ExitPenNotOpened = 4, ExitDocumentNotWritten = 5 };
+enum ExitStatus {
+    ExitBuilt = 0,
+    ExitBadOptions = 2,
+    ExitRefused = 3,
+    ExitPenNotOpened = 4,
+    ExitDocumentNotWritten = 5
+};
 
 // Runs brevant-cli with the arguments after the program name; JSON goes to out, the one-line
 // complaint about bad options to err. Returns the exit status.

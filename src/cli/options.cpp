@@ -106,8 +106,8 @@ std::vector<OptionSpec> MakeTable() {
                  }});
     t.push_back({"--vessel", "TEXT", "vessel name printed on the documents", TextInto(&CliOptions::vessel)});
     t.push_back({"--battery-month", "N", "battery expiry month, 1-12", IntegerInto(&CliOptions::batteryMonth, 1, 12)});
-    t.push_back({"--battery-year", "N", "battery expiry year, 1999-2999",
-                 IntegerInto(&CliOptions::batteryYear, 1999, 2999)});
+    t.push_back(
+        {"--battery-year", "N", "battery expiry year, 1999-2999", IntegerInto(&CliOptions::batteryYear, 1999, 2999)});
     t.push_back({"--programming-result", "N", "outcome of the programming: 0 none, 1 PASS, 2 FAIL",
                  IntegerInto(&CliOptions::programmingResult, 0, 2)});
     t.push_back({"--program-count", "N", "programming counter, as the configuration holds it (default 1)",

@@ -113,7 +113,7 @@ std::string BatteryDateUpper(const DocumentData& d) {
 }
 
 std::string BatteryMonthName(int month) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar",  "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sept", "Oct", "Nov", "Dec"};
     return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
 }
