@@ -398,7 +398,9 @@ void MainForm::BuildWindow() {
         UpdateResetButton();
     });
     connect(m_cbType, &QComboBox::activated, this, [this] {
-        // The US and Canadian serial numbers carry the mounting code.
+        // The mounting is in the message (beacon type, the US and Canadian serial numbers):
+        // an earlier programming outcome no longer belongs to these details.
+        ResetProgrammingResult();
         DeriveSerialNumber();
         UpdateCommandButtons();
         UpdateResetButton();

@@ -3,6 +3,7 @@
 
 #include "app/editions.h"
 #include "app/error_report_forms.h"
+#include "encoding/bits.h"
 #include "entry/entry_widgets.h"
 #include "entry/main_form.h"
 #include "entry/national.h"
@@ -17,6 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 using namespace brevant;
@@ -86,6 +91,52 @@ struct RecordingHandler : ProgramPrintHandler {
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// Checks every record handed on against the field rules: nothing unchecked may get there.
+struct CheckingHandler : ProgramPrintHandler {
+    int builds = 0;
+    QStringList problems;
+
+    void check(MainForm& form) {
+        ++builds;
+        Driver d(form);
+        const BeaconDetails& details = form.record().details;
+        const QString s1 = d.field("txtESN(0)")->text();
+        const QString s2 = d.field("txtESN(1)")->text();
+        long long v1 = 0, v2 = 0;
+        const bool fulmar = form.GetIntegerBrand() >= 5;
+        if (!ParseDigits(s1, v1) || (fulmar ? v1 < 32 || v1 > 39 : !MainForm::MTICheck(s1.toStdString())))
+            problems << "first serial field " + s1;
+        if (!ParseDigits(s2, v2) || v2 < 1 || v2 > 4095)
+            problems << "second serial field " + s2;
+        const QString number = Q(details.CurrentProgrammingNumber);
+        long long n = 0;
+        switch (details.CurrentProtocol) {
+        case 1:
+            if (number.size() != 6 || !ParseDigits(number, n) || n == 0)
+                problems << "MMSI " + number;
+            break;
+        case 2: {
+            const std::string text = details.CurrentProgrammingNumber;
+            const bool baudot = std::all_of(text.begin(), text.end(), [](char c) { return IsBaudotChar(c); });
+            if (text.size() < 4 || text.size() > 7 || !baudot || !IsCallSignForm(text))
+                problems << "call sign " + number;
+            break;
+        }
+        case 0:
+            if (!ParseDigits(number, n))
+                problems << "C/S serial " + number;
+            break;
+        default:
+            problems << "no identity protocol";
+        }
+        const std::string& epirb = details.CurrentEpirbNumber;
+        if (epirb.size() != 1 || !std::isalnum(static_cast<unsigned char>(epirb[0])))
+            problems << "beacon number " + Q(epirb);
+    }
+    void program(MainForm& form, ProgrammingSupport&) override { check(form); }
+    void print(MainForm& form, ProgrammingSupport&) override { check(form); }
+};
 
 } // namespace
 
@@ -1171,6 +1222,80 @@ private slots:
         d.click("Command1(0)");
         QCOMPARE(m_handler.programs, 1);
         QCOMPARE(m_handler.outcome, 1);
+    }
+
+    void randomOperatorNeverBuildsUncheckedData() {
+        // An operator typing, pasting and clicking at random, with a tidy form filled now and
+        // then: the form never crashes and never hands on a record its checks would refuse.
+        MainForm& form = Open(1, [](FormWorld& w) { w.settings.SelectFulmarAccuracy = true; });
+        CheckingHandler checking;
+        form.setProgramPrintHandler(&checking);
+        Driver d = D();
+        QRandomGenerator random(20240613);
+        const QStringList fields{"txtESN(0)", "txtESN(1)", "txtBatteryYear", "txtVesselName",
+                                 "txtMMSI",   "txtRCS",    "txtCS",          "txtENum"};
+        const QStringList lists{"cbBrand", "cbType", "cbFlag", "cbBatteryMonth", "cbLocationAccuracy"};
+        const QStringList buttons{"optProtocol(0)", "optProtocol(1)", "optProtocol(2)",  "Command1(0)",
+                                  "Command1(1)",    "Command1(2)",    "optSortOrder(0)", "optSortOrder(1)"};
+        const QString alphabet = QStringLiteral("0123456789 0123456789abXYZ.-/?%\u00e9");
+        auto randomText = [&] {
+            QString text;
+            const int length = random.bounded(9);
+            for (int i = 0; i < length; ++i)
+                text += alphabet.at(random.bounded(alphabet.size()));
+            return text;
+        };
+        for (int step = 0; step < 600; ++step) {
+            if (step % 60 == 59) {
+                const bool fulmar = random.bounded(2);
+                FillDetails(fulmar ? 5 : 1, random.bounded(2) ? 201 : 257, fulmar ? "33" : "52", "0100");
+                d.click("optProtocol(0)");
+                d.enter("txtMMSI", "123456");
+                d.enter("txtENum", "2");
+                d.click("Command1(0)");
+                continue;
+            }
+            m_op.answers = {random.bounded(2) ? MsgResult::Yes : MsgResult::No};
+            switch (random.bounded(5)) {
+            case 0: {
+                const QString field = fields.at(random.bounded(fields.size()));
+                if (d.field(field)->isEnabled())
+                    d.type(field, randomText());
+                break;
+            }
+            case 1: {
+                const QString field = fields.at(random.bounded(fields.size()));
+                if (d.field(field)->isEnabled()) {
+                    QApplication::clipboard()->setText(randomText());
+                    QTest::mouseClick(d.field(field), Qt::LeftButton);
+                    QTest::keyClick(d.field(field), Qt::Key_V, Qt::ControlModifier);
+                }
+                break;
+            }
+            case 2: {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus)
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                break;
+            }
+            case 3: {
+                const QString list = lists.at(random.bounded(lists.size()));
+                QComboBox* box = d.combo(list);
+                if (box->isEnabled() && box->isVisible() && box->count() > 0)
+                    d.choose(list, random.bounded(std::min(box->count(), 40)));
+                break;
+            }
+            default: {
+                const QString button = buttons.at(random.bounded(buttons.size()));
+                if (d.button(button)->isEnabled())
+                    d.click(button);
+                break;
+            }
+            }
+        }
+        QVERIFY2(checking.problems.isEmpty(), qPrintable(checking.problems.join("; ")));
+        QVERIFY2(checking.builds >= 5, qPrintable(QString::number(checking.builds)));
+        form.setProgramPrintHandler(&m_handler);
     }
 
     void testHeaderBox() {
