@@ -30,6 +30,9 @@ CommPortForm::CommPortForm(ProgrammingPen& pen, QWidget* owner) : QDialog(owner)
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     setFont(font);
+    // Every window of a run carries the edition's icon; the owner has it already.
+    if (owner)
+        setWindowIcon(owner->window()->windowIcon());
     setFixedSize(ClientSizeOfDesign(kDesignWidth, 0).width(), TwipsToLogicalPixels(kFrameBottom + 105));
 
     Frame1 = new QGroupBox("Programming Pen Port", this);

@@ -23,13 +23,18 @@ OperatorMessage PenLostMessage(const std::string& device) {
 
 ProgrammingPen::ProgrammingPen(SerialControl& control, RunValues& run, ConfigurationStore& config,
                                std::function<void()> portDialog)
-    : m_control(control), m_run(run), m_config(config), m_portDialog(std::move(portDialog)) {
-    m_control.SetLostHandler([this](const std::string& device) { Lost(device); });
+    : m_control(control), m_run(run), m_config(config), m_portDialog(std::move(portDialog)),
+      m_alive(std::make_shared<bool>(true)) {
+    // The control may outlive this link, or be handed to a new one made before this one goes:
+    // the handler checks that its link still exists instead of being cleared here.
+    std::weak_ptr<bool> alive = m_alive;
+    m_control.SetLostHandler([this, alive](const std::string& device) {
+        if (alive.lock())
+            Lost(device);
+    });
 }
 
-ProgrammingPen::~ProgrammingPen() {
-    m_control.SetLostHandler(nullptr);
-}
+ProgrammingPen::~ProgrammingPen() = default;
 
 void ProgrammingPen::OpenPenPort(int familyParameter) {
     ResetPenPort();

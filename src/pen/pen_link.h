@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ private:
     ConfigurationStore& m_config;
     std::function<void()> m_portDialog;
     std::function<void()> m_lostListener;
+    std::shared_ptr<bool> m_alive;
 };
 
 } // namespace brevant

@@ -394,6 +394,31 @@ TEST_F(PenLinkTest, AnUnpluggedPenIsReportedOnceAndTheLinkOpensAgainLater) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.data.size() >= 16; }, 5000));
 }
 
+TEST_F(PenLinkTest, ALinkMadeAnewOnTheSameControlStillHearsOfAnUnplug) {
+    // The new link exists before the old one goes, as when a member pointer is assigned.
+    pen = std::make_unique<ProgrammingPen>(*control, run, *config);
+    int heard = 0;
+    pen->SetLostListener([&] { ++heard; });
+    pen->OpenPenPort(0);
+    ASSERT_TRUE(run.PenPortOpen);
+    pairs[0]->Unplug();
+    Message petrel(1);
+    petrel.support.SendPacket(*pen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !op.shown.empty(); }, 3000));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(lostCalls, 0); // the old link is gone and hears nothing
+    EXPECT_FALSE(run.PenPortOpen);
+}
+
+TEST_F(PenLinkTest, ThePortDialogTakesItsOwnersIcon) {
+    QWidget owner;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    owner.setWindowIcon(QIcon(picture));
+    CommPortForm form(*pen, &owner);
+    EXPECT_EQ(form.windowIcon().pixmap(16, 16).toImage(), picture.toImage());
+}
+
 TEST_F(PenLinkTest, TwoNamesOfOneDeviceCannotBothBeOpened) {
     // Port 2 names the tty behind port 1's link directly.
     const QString real = QFileInfo(pairs[0]->PenEnd()).canonicalFilePath();
