@@ -7,6 +7,8 @@
 #include "printing/document_texts.h"
 #include "printing/page_model.h"
 
+#include <QIcon>
+
 #include <string>
 
 class QProgressBar;
@@ -77,6 +79,7 @@ struct PrintSession {
     bool printerSelected = true;        // a printer is selected and fitted: the preview names its paper
     std::string programFolder;          // where the save dialog starts
     DocumentPrinter* printer = nullptr; // required
+    QIcon windowIcon;                   // the edition's icon, which the windows take
 };
 
 } // namespace brevant

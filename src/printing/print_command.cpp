@@ -1,6 +1,8 @@
 #include "printing/print_command.h"
 
+#include "app/private_profile.h"
 #include "entry/contacts.h"
+#include "entry/country_register.h"
 #include "entry/main_form.h"
 #include "printing/print_info_form.h"
 #include "printing/printer_selection.h"
@@ -8,6 +10,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <memory>
 
 namespace brevant {
 
@@ -64,7 +68,12 @@ DocumentData DocumentDataFromForm(const MainForm& form, const ProgrammingSupport
 
     d.programmingResult = record.run.ProgrammingResult;
     d.programCount = context.settings ? context.settings->ProgramCount : 1;
-    if (const IniDocument* contacts = context.contacts)
+    // Without the contacts of the run, the file beside the program is read now.
+    auto contacts = context.contacts ? std::make_shared<IniDocument>(*context.contacts)
+                    : !context.programFolder.empty()
+                        ? std::make_shared<IniDocument>(IniDocument::Load(context.programFolder + "/" + kContactsFile))
+                        : nullptr;
+    if (contacts)
         d.registrationContact = [contacts](const std::string& section, int mid) {
             return GetRegistrationContact(*contacts, section, mid);
         };
@@ -83,6 +92,7 @@ void RunPrintCommand(MainForm& form, const ProgrammingSupport& support, const Pr
     session.printerSelected = choice.PrintersFitted && !IsNoPrinter(choice.SelectedPrinter);
     session.programFolder = context.programFolder;
     session.printer = context.printer ? context.printer : &systemPrinter;
+    session.windowIcon = form.windowIcon();
 
     PrintInfoForm dialog(session, &form, &form);
     dialog.exec();

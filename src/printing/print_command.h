@@ -17,10 +17,10 @@ struct PrinterChoice;
 
 struct PrintCommandContext {
     const IniDocument* brands = nullptr;   // "Brands.Dat"; none: no brand texts
-    const IniDocument* contacts = nullptr; // "Contacts.Dat"; none: empty registration addresses
+    const IniDocument* contacts = nullptr; // "Contacts.Dat"; none: the file in programFolder
     const Settings* settings = nullptr;    // RegistrationCopies and ProgramCount; none: 3 copies, count 1
     bool saveFormEnabled = false;          // "/SAVEFORM"
-    std::string programFolder;             // where the preview's save dialog starts
+    std::string programFolder;             // the program's folder: the save dialog starts there
     DocumentPrinter* printer = nullptr;    // none: the program's printer
     // Which printer the program chose at start-up, for the preview's paper name; none: the
     // program's printer choice.

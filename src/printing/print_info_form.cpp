@@ -32,6 +32,8 @@ PrintInfoForm::PrintInfoForm(const PrintSession& session, QWidget* mainForm, QWi
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(FormFont());
     setWindowTitle(QStringLiteral("Registration Documentation and Label Selection"));
+    if (!m_session.windowIcon.isNull())
+        setWindowIcon(m_session.windowIcon);
 
     m_frame = new QGroupBox(QStringLiteral("Print The Following Documents"), this);
     m_frame->setObjectName(QStringLiteral("Frame1"));

@@ -94,6 +94,8 @@ PrintPreviewForm::~PrintPreviewForm() = default;
 void PrintPreviewForm::BuildWindow() {
     setObjectName(QStringLiteral("PrintPreviewForm"));
     setWindowTitle(QStringLiteral("Brevant Print Preview"));
+    if (!m_session.windowIcon.isNull())
+        setWindowIcon(m_session.windowIcon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Arial"));
