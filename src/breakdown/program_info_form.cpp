@@ -1,5 +1,6 @@
 #include "breakdown/program_info_form.h"
 
+#include "app/data_windows.h"
 #include "app/editions.h"
 #include "app/twips_layout.h"
 
@@ -150,6 +151,7 @@ ProgramInfoForm::ProgramInfoForm(const ProgramInfoSource& source, bool showExten
 
     // Load.
     FormResult = 0;
+    ApplyEditionIcon(this);
     setWindowTitle(QStringLiteral("Epirb Programming Information"));
     QSize client = InitialClientSize();
     m_displayHeight = m_displayArea->height();

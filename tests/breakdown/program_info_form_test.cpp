@@ -4,6 +4,7 @@
 
 #include "breakdown/program_info_form.h"
 
+#include "app/data_windows.h"
 #include "encoding/programming_support.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ TEST_F(ProgramInfoFormTest, LoadWithoutBreakdown) {
     BuiltSource source(1);
     ProgramInfoForm form(source, false, 1, m_owner.get());
     EXPECT_EQ(form.windowTitle(), "Epirb Programming Information");
+    EXPECT_EQ(form.windowIcon().cacheKey(), EditionIcon(RunEdition(), IconSetChoice()).cacheKey());
     EXPECT_EQ(form.FormResult, 0);
     EXPECT_FALSE(form.breakdownEnabled());
     EXPECT_FALSE(form.breakdownArea()->isVisibleTo(&form));
