@@ -27,7 +27,8 @@ public:
     std::vector<std::string> calls;
     std::function<void(int documentType)> onPrint;
     std::function<void(int documentType)> afterPrint;
-    int withoutBar = 0; // documents drawn without a progress bar
+    int withoutBar = 0;    // documents drawn without a progress bar
+    DocumentData lastData; // what the last document was drawn with
     int paperNameReads = 0;
 
     int PageWidthTwips() override { return widthTwips; }
@@ -40,6 +41,7 @@ public:
     std::string Port() override { return port; }
     void PrintDocument(int documentType, const DocumentData& data, PrintProgressBar* bar) override {
         calls.push_back("print " + std::to_string(documentType));
+        lastData = data;
         if (onPrint)
             onPrint(documentType);
         QImage sheet(248, 351, QImage::Format_RGB32); // A4 at 30 dpi
