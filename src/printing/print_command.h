@@ -5,6 +5,7 @@
 
 #include "app/configuration.h"
 #include "encoding/programming_support.h"
+#include "entry/main_form.h"
 #include "printing/document_printer.h"
 
 #include <string>
@@ -12,7 +13,6 @@
 namespace brevant {
 
 class IniDocument;
-class MainForm;
 struct PrinterChoice;
 
 struct PrintCommandContext {
@@ -33,5 +33,18 @@ DocumentData DocumentDataFromForm(const MainForm& form, const ProgrammingSupport
 
 // Opens the document selection for the form's beacon. Returns when the dialog has closed.
 void RunPrintCommand(MainForm& form, const ProgrammingSupport& support, const PrintCommandContext& context);
+
+// The main form's handler of "&Print"; "Program &Epirb" belongs to the programming side, whose
+// handler hands "&Print" on to this one.
+class PrintSequence : public ProgramPrintHandler {
+public:
+    explicit PrintSequence(PrintCommandContext context) : m_context(std::move(context)) {}
+    void program(MainForm&, ProgrammingSupport&) override {}
+    void print(MainForm& form, ProgrammingSupport& support) override { RunPrintCommand(form, support, m_context); }
+    PrintCommandContext& context() { return m_context; }
+
+private:
+    PrintCommandContext m_context;
+};
 
 } // namespace brevant

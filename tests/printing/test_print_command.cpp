@@ -39,19 +39,6 @@ template <typename T> void WhenModal(std::function<void(T&)> fn) {
     timer->start();
 }
 
-// The program's handler as far as printing goes.
-struct PrintingHandler : ProgramPrintHandler {
-    PrintCommandContext context;
-    int prints = 0;
-    std::string beaconId;
-    void program(MainForm&, ProgrammingSupport&) override {}
-    void print(MainForm& form, ProgrammingSupport& support) override {
-        ++prints;
-        beaconId = support.GetBeaconId();
-        RunPrintCommand(form, support, context);
-    }
-};
-
 } // namespace
 
 class PrintCommandTest : public QObject {
@@ -62,13 +49,14 @@ class PrintCommandTest : public QObject {
             contacts = IniDocument::Load(test::ShippedDataFile(kContactsFile));
             world.settings.RegistrationCopies = 2;
             world.settings.ProgramCount = 41;
-            handler.context.brands = &world.brands;
-            handler.context.contacts = &contacts;
-            handler.context.settings = &world.settings;
-            handler.context.printer = &printer;
+            PrintCommandContext& context = handler.context();
+            context.brands = &world.brands;
+            context.contacts = &contacts;
+            context.settings = &world.settings;
+            context.printer = &printer;
             choice.PrintersFitted = true;
             choice.SelectedPrinter = "Recorder,Recording printer,file:/dev/null";
-            handler.context.printerChoice = &choice;
+            context.printerChoice = &choice;
             MainForm& form = world.Form();
             form.setProgramPrintHandler(&handler);
         }
@@ -80,7 +68,7 @@ class PrintCommandTest : public QObject {
         IniDocument contacts;
         test::RecordingPrinter printer;
         PrinterChoice choice;
-        PrintingHandler handler;
+        PrintSequence handler{PrintCommandContext{}};
     };
 
 private slots:
@@ -100,7 +88,6 @@ private slots:
         });
         test::Driver(form).click("Command1(1)");
 
-        QCOMPARE(w.handler.prints, 1);
         QVERIFY(mainShownUnderDialog);
         QVERIFY(form.isVisible());
         const std::vector<std::string> expected{"print 1", "end", "print 2", "page", "print 2",
@@ -109,7 +96,8 @@ private slots:
 
         // The documents print the beacon on the form and the message just built.
         const DocumentData& d = w.printer.lastData;
-        QCOMPARE(d.beaconId, w.handler.beaconId);
+        const ProgrammingSupport support(form.record(), form, w.op);
+        QCOMPARE(d.beaconId, support.GetBeaconId());
         QCOMPARE(d.beaconId.size(), std::size_t(15));
         QCOMPARE(d.beaconFamily, 1);
         QCOMPARE(d.protocolDescription, std::string("SERIALISED"));
@@ -162,7 +150,6 @@ private slots:
         });
         test::Driver(form).click("Command1(1)");
 
-        QCOMPARE(w.handler.prints, 1);
         QVERIFY(mainHidden);
         QVERIFY(form.isVisible());
         QCOMPARE(pages, (std::vector<int>{1, 2, 5}));
