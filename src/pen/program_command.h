@@ -10,6 +10,8 @@
 #include "pen/pen_link.h"
 #include "pen/programming_form.h"
 
+#include <memory>
+
 namespace brevant {
 
 struct ProgramCommandContext {
@@ -50,6 +52,9 @@ class ProgramSequence : public ProgramPrintHandler {
 public:
     explicit ProgramSequence(ProgramCommandContext context, ProgramPrintHandler* printing = nullptr)
         : m_context(std::move(context)), m_printing(printing) {}
+    // The same, keeping the printing side's handler for as long as this one lives.
+    ProgramSequence(ProgramCommandContext context, std::unique_ptr<ProgramPrintHandler> printing)
+        : m_context(std::move(context)), m_ownedPrinting(std::move(printing)), m_printing(m_ownedPrinting.get()) {}
     void program(MainForm& form, ProgrammingSupport& support) override;
     void print(MainForm& form, ProgrammingSupport& support) override {
         if (m_printing)
@@ -59,6 +64,7 @@ public:
 
 private:
     ProgramCommandContext m_context;
+    std::unique_ptr<ProgramPrintHandler> m_ownedPrinting;
     ProgramPrintHandler* m_printing;
 };
 

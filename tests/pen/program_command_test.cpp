@@ -480,6 +480,35 @@ TEST_F(ProgramCommandTest, PortThatCannotBeOpened) {
     EXPECT_EQ(IniProgramCount(), "");
 }
 
+// "&Print" goes to the printing side's handler, untouched by the programming side.
+TEST_F(ProgramCommandTest, PrintIsHandedOn) {
+    struct PrintRecorder : ProgramPrintHandler {
+        int programs = 0, prints = 0;
+        std::string beaconId;
+        void program(MainForm&, ProgrammingSupport&) override { ++programs; }
+        void print(MainForm&, ProgrammingSupport& support) override {
+            ++prints;
+            beaconId = support.GetBeaconId();
+        }
+    };
+    auto recorder = std::make_unique<PrintRecorder>();
+    PrintRecorder* seen = recorder.get();
+    ProgramCommandContext context;
+    context.pen = m_pen.get();
+    context.settings = &m_world.settings;
+    ProgramSequence sequence(context, std::move(recorder));
+    m_form->setProgramPrintHandler(&sequence);
+    Fill(kPetrel);
+    Click(*m_form, "Command1(1)");
+    EXPECT_EQ(seen->prints, 1);
+    EXPECT_EQ(seen->programs, 0);
+    EXPECT_EQ(seen->beaconId, ProgrammingSupport(m_form->record(), *m_form, m_op).GetBeaconId());
+    EXPECT_EQ(Visible<ProgramInfoForm>(), nullptr);
+    EXPECT_FALSE(m_control->PortOpen());
+    EXPECT_EQ(m_world.settings.ProgramCount, 1);
+    m_form->setProgramPrintHandler(nullptr);
+}
+
 } // namespace
 } // namespace brevant
 
