@@ -6,7 +6,9 @@
 
 #include "pen/program_command.h"
 
+#include "app/error_report_forms.h"
 #include "app/private_profile.h"
+#include "common/error_message.h"
 #include "controls/led/led.h"
 #include "form_world.h"
 #include "pen/qt_serial_control.h"
@@ -478,6 +480,49 @@ TEST_F(ProgramCommandTest, PortThatCannotBeOpened) {
     EXPECT_EQ(m_form->record().run.ProgrammingResult, 1); // no dialog, nothing decided
     EXPECT_EQ(m_world.settings.ProgramCount, 1);
     EXPECT_EQ(IniProgramCount(), "");
+}
+
+// A packet found corrupted by the dialog's check: nothing reaches the pen, the error box and
+// the edition's fatal report are shown, and every window closes.
+TEST_F(ProgramCommandTest, CorruptedPacketEndsTheProgram) {
+    ProgramCommandContext context;
+    context.pen = m_pen.get();
+    context.settings = &m_world.settings;
+    context.configuration = m_world.configuration.get();
+    context.edition = m_world.edition; // the real report of the edition
+    ProgramSequence sequence(context);
+    m_form->setProgramPrintHandler(&sequence);
+    ASSERT_TRUE(m_pty.Start());
+    Fill(kPetrel);
+    test::PtyReader reader(m_pty.ReaderEnd());
+    int reportCode = 0;
+    Script script;
+    script.Add([] { return Visible<ProgramInfoForm>() != nullptr; },
+               [&] {
+                   // Damaged after the build and before the dialog's check.
+                   m_form->record().petrel.PetrelPacket[5] ^= 0x10;
+                   QTest::mouseClick(Visible<ProgramInfoForm>()->programButton(), Qt::LeftButton);
+               });
+    script.Add([] { return Visible<ErrorReportForm>() != nullptr; },
+               [&] {
+                   reportCode = Visible<ErrorReportForm>()->ReportErrCode;
+                   QTest::mouseClick(Visible<ErrorReportForm>()->closeButton(), Qt::LeftButton);
+               });
+    script.Start();
+    Click(*m_form, "Command1(0)");
+    EXPECT_TRUE(script.Finished()) << "steps done: " << script.StepsDone();
+    EXPECT_EQ(reportCode, 60000);
+    ASSERT_EQ(m_op.shown.size(), 1u);
+    EXPECT_EQ(m_op.shown[0].text, ErrorCodeMessage(MsgButtons::Ok, 60000, kCorruptedPacketText).text);
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_EQ(Visible<ProgrammingForm>(), nullptr);
+    EXPECT_FALSE(m_control->PortOpen());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reader.data.isEmpty());
+    // The dialog was shown, so the run counts.
+    EXPECT_EQ(m_world.settings.ProgramCount, 2);
+    EXPECT_EQ(IniProgramCount(), "2");
+    m_form->setProgramPrintHandler(nullptr);
 }
 
 // "&Print" goes to the printing side's handler, untouched by the programming side.
