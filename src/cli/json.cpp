@@ -4,7 +4,57 @@
 
 namespace brevant::json {
 
-std::string Quote(const std::string& text) {
+// The text with every byte that does not belong to a well-formed UTF-8 sequence replaced by
+// U+FFFD, so the JSON stays valid whatever bytes an option or a decoded packet carried (the
+// decoder splits text byte by byte, which can cut a multi-byte character in two).
+std::string ValidUtf8(const std::string& text) {
+    static const char* const kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1FU;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0FU;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07U;
+            min = 0x10000;
+        }
+        bool ok = length != 0 && i + length <= n;
+        for (std::size_t k = 1; ok && k < length; ++k) {
+            const unsigned char d = static_cast<unsigned char>(text[i + k]);
+            ok = (d & 0xC0U) == 0x80U;
+            code = (code << 6) | (d & 0x3FU);
+        }
+        ok = ok && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += kReplacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Quote(const std::string& raw) {
+    const std::string text = ValidUtf8(raw);
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {

@@ -7,7 +7,9 @@
 
 namespace brevant::json {
 
+// A JSON string literal; bytes that are not well-formed UTF-8 become U+FFFD.
 std::string Quote(const std::string& text);
+std::string ValidUtf8(const std::string& text);
 
 // A JSON value already rendered as text.
 struct Raw {

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/json.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,16 @@ TEST(Cli, BadOptionsAreRefusedWithOneLine) {
         EXPECT_EQ(r.out, "") << joined;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << r.err;
     }
+}
+
+TEST(Cli, JsonTextsAreAlwaysValidUtf8) {
+    EXPECT_EQ(brevant::json::Quote("a\xff"
+                                   "b"),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
+    EXPECT_EQ(brevant::json::Quote("\xC3\xA9\r\"\x01"), "\"\xC3\xA9\\r\\\"\\u0001\"");
+    EXPECT_EQ(brevant::json::Quote("\xE2\x82"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\"") << "a cut character";
+    const auto r = Cli({"--mid", "232", "--brand", "1", "--protocol", "0", "--number", "5", "--nps", "0",
+                        "--location-nps", "0", "--serial-mid", "231", "--class", "0", "--country-name", "Fr\xE9nce"});
+    EXPECT_NE(r.out.find("Fr\xEF\xBF\xBDnce"), std::string::npos) << r.out;
 }
