@@ -29,7 +29,8 @@ constexpr int kBreakdownHeight = 1800;
 constexpr int kButtonLeft = 8295;
 constexpr int kButtonWidth = 1380;
 constexpr int kButtonHeight = 435;
-constexpr int kMargin = 210;
+constexpr int kDesignWidth = 9810;
+constexpr int kDesignHeight = 1515;
 
 } // namespace
 
@@ -88,11 +89,9 @@ bool ProgramInfoForm::BreakdownWanted(bool showExtendedData, int edition) {
 }
 
 QSize ProgramInfoForm::InitialClientSize() {
-    // The design size (9810 x 1515 twips with its frame) leaves the display area's lower edge
-    // and the buttons' right edge outside the window. The inside is made to hold them with the
-    // left and top margin on the right and below as well, so nothing is clipped.
-    return QSize(TwipsToLogicalPixels(kButtonLeft + kButtonWidth + kMargin),
-                 TwipsToLogicalPixels(kDisplayTop + kDisplayHeight + kMargin));
+    // The design size is the window's inside: taking a frame and title bar off it would leave
+    // the display area's lower edge outside the window.
+    return QSize(TwipsToLogicalPixels(kDesignWidth), TwipsToLogicalPixels(kDesignHeight));
 }
 
 ProgramInfoForm::ProgramInfoForm(const ProgramInfoSource& source, bool showExtendedData, int edition, QWidget* parent)
