@@ -143,6 +143,26 @@ TEST_F(PreviewTest, WithoutAPrinterThePaperHasNoName) {
     EXPECT_EQ(printer.paperNameReads, 0);
 }
 
+TEST_F(PreviewTest, APrinterThatCannotBeReadLeavesAnEmptyCanvas) {
+    // The wrapper gives up with a sheet of 0 x 0 twips: the canvas is its margins alone.
+    printer.widthTwips = 0;
+    printer.heightTwips = 0;
+    auto form = Open(1, {1, 2}, true);
+    EXPECT_EQ(form->Paper()->size(), QSize(0, 0));
+    EXPECT_GT(form->Zoom(), 0);
+    EXPECT_NEAR(form->Display()->width(), 4000 / 15.0 * form->Zoom() / 100, 1);
+    Key(*form, Qt::Key_F2);
+    Key(*form, Qt::Key_PageDown);
+    EXPECT_EQ(form->CurrentDocument(), 2);
+    // Nothing to save: the page never fits, as when the memory runs out.
+    op.fileAnswers.push_back(folder.filePath("empty.bmp").toStdString());
+    form->SaveForm();
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].text, "Not enough memory to save this data!");
+    EXPECT_FALSE(QFile::exists(folder.filePath("empty.bmp")));
+    Close(*form);
+}
+
 TEST_F(PreviewTest, FullPageFitsThePaperAndItsMarginsDownTheWindow) {
     auto form = Open(1, {1});
     const double expected = form->DisplayWindow()->height() * 15.0 / (16838 + 4000) * 100;
