@@ -35,10 +35,14 @@ bool IconSetChoice() {
     return g_iconSetChoice;
 }
 
+bool IconSetChoiceFor(double r) {
+    return r > 0.499;
+}
+
 bool DrawIconSetChoice(std::uint64_t seed) {
     std::mt19937_64 generator(seed);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    return uniform(generator) > 0.499;
+    return IconSetChoiceFor(uniform(generator));
 }
 
 bool DrawIconSetChoice() {

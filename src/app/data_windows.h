@@ -20,8 +20,9 @@ void SetRunEdition(int edition);
 int RunEdition();
 void SetIconSetChoice(bool choice);
 bool IconSetChoice();
-// The start-up draw: a number r in [0, 1) from a generator seeded with seed; true when r is
-// greater than 0.499.
+// The icon choice for a drawn number r in [0, 1): true when r is greater than 0.499.
+bool IconSetChoiceFor(double r);
+// The start-up draw: a number r in [0, 1) from a generator seeded with seed.
 bool DrawIconSetChoice(std::uint64_t seed);
 // The same seeded from the clock.
 bool DrawIconSetChoice();

@@ -59,6 +59,9 @@ SplashWindow::SplashWindow(int intervalMs, QWidget* parent)
 }
 
 void SplashWindow::ShowCloseButton() {
+    // A dialog of its own now: a modal splash-screen window would not leave its event loop
+    // when closed.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_command1->show();
     m_command1->setDefault(true);
     m_command1->setFocus();
