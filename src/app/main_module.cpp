@@ -387,6 +387,7 @@ int RunBrevant(int edition, int argc, char** argv) {
 
     StartupOptions options;
     options.edition = edition;
+    options.programPrintHandler = ProgramAndPrintSequences;
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i < arguments.size(); ++i)
         options.arguments.push_back(arguments.at(i).toStdString());

@@ -116,6 +116,12 @@ private:
     std::int16_t m_penPort = 2;
 };
 
+// What the programs hand "Program &Epirb" and "&Print" to: the programming sequence (information
+// window, pen, programming dialog) and the document selection.
+std::unique_ptr<ProgramPrintHandler> ProgramAndPrintSequences(Application& application);
+// The printing side alone.
+std::unique_ptr<ProgramPrintHandler> PrintSequenceOf(Application& application);
+
 // The whole program of an edition: the application object, the operator's message boxes,
 // Main, and the event loop while the main form lives. Returns the process's exit status.
 int RunBrevant(int edition, int argc, char** argv);

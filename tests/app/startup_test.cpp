@@ -353,6 +353,26 @@ TEST_F(StartupTest, ASecondCopyShowsNothingAndEnds) {
     EXPECT_TRUE(app->mainForm()->isVisible());
 }
 
+TEST_F(StartupTest, TheMainFormsCommandsReachTheProgrammingAndPrintingWindows) {
+    folder.AppendIni("[Interface]\nShowWelcome=False\n");
+    StartupOptions options = Options(EngineeringTestEdition);
+    options.programPrintHandler = ProgramAndPrintSequences;
+    ASSERT_TRUE(Start(std::move(options)));
+    WindowWatcher commands;
+    commands.Baseline();
+    commands.On("ProgramInfoForm", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    commands.On("PrintInfoForm", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    app->mainForm()->PreLoadPetrel();
+    QPushButton* program = MainFormButton(0);
+    QPushButton* print = MainFormButton(1);
+    ASSERT_TRUE(program->isEnabled());
+    program->click();
+    print->click();
+    commands.Poll();
+    EXPECT_EQ(commands.Seen(), QStringList({"ProgramInfoForm", "PrintInfoForm"}));
+    EXPECT_TRUE(app->mainForm()->isVisible());
+}
+
 TEST_F(StartupTest, ClosingAsksAndThenReleasesTheRun) {
     QTemporaryDir desktopFolder;
     const QString record = desktopFolder.filePath("record");
