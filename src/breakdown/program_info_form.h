@@ -18,15 +18,6 @@ class QPushButton;
 
 namespace brevant {
 
-// What the window reads from the programming record, the main form and the register.
-class ProgramInfoSource {
-public:
-    virtual ~ProgramInfoSource() = default;
-    virtual SummaryInputs summaryInputs() const = 0;
-    virtual BreakdownSelection breakdownSelection() const = 0;
-    virtual std::string packetBits() const = 0; // GetPacketBits of the selected family
-};
-
 // A picture box that is printed on: a sunken frame around a white surface.
 class InfoArea : public StyledTextBox {
     Q_OBJECT

@@ -34,6 +34,16 @@ struct SummaryInputs {
     std::string messageHex;        // GetMessageHex
 };
 
+// What the information window reads from the programming record, the main form and the
+// register, each time it is drawn (the packet bits once, when it loads).
+class ProgramInfoSource {
+public:
+    virtual ~ProgramInfoSource() = default;
+    virtual SummaryInputs summaryInputs() const = 0;
+    virtual BreakdownSelection breakdownSelection() const = 0;
+    virtual std::string packetBits() const = 0; // GetPacketBits of the selected family
+};
+
 // The MID the beacon is registered under: the MID itself when it is 0 or the flag may be used
 // with the chosen identity protocol, otherwise the MID to be used with the serial protocol.
 int ResolveRegistrationMID(const ProgrammingSupport& support, int mid);

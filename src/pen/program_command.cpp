@@ -1,6 +1,7 @@
 #include "pen/program_command.h"
 
 #include "app/error_report_forms.h"
+#include "breakdown/program_info_form.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // every dialog whatever its outcome.
 
 #include "app/configuration.h"
-#include "breakdown/program_info_form.h"
+#include "breakdown/program_summary.h"
 #include "entry/main_form.h"
 #include "pen/pen_link.h"
 #include "pen/programming_form.h"
