@@ -8,6 +8,7 @@
 
 #include "app/error_report_forms.h"
 #include "app/private_profile.h"
+#include "breakdown/program_info_form.h"
 #include "common/error_message.h"
 #include "controls/led/led.h"
 #include "form_world.h"
