@@ -141,6 +141,11 @@ SplashScreen::SplashScreen(int intervalMs, QWidget* parent) : SplashWindow(inter
 
 void SplashScreen::SetEditionLabel(const QString& text) {
     m_factoryVersion->setText(text);
+    // The bordered label keeps its right edge and grows to the left for a longer label.
+    const QRect box = m_factoryVersion->geometry();
+    const int needed = m_factoryVersion->fontMetrics().horizontalAdvance(text) + 16;
+    if (needed > box.width())
+        m_factoryVersion->setGeometry(box.right() + 1 - needed, box.top(), needed, box.height());
 }
 
 SkarvikSplashScreen::SkarvikSplashScreen(int intervalMs, QWidget* parent) : SplashWindow(intervalMs, parent) {

@@ -67,7 +67,13 @@ TEST(SplashScreens, EachEditionGetsItsScreenLabelTimeAndColour) {
         if (row.editionLabel) {
             auto* splashScreen = qobject_cast<SplashScreen*>(splash.get());
             ASSERT_NE(splashScreen, nullptr);
-            EXPECT_EQ(splashScreen->FactoryVersion()->text(), QLatin1String(row.editionLabel));
+            QLabel* label = splashScreen->FactoryVersion();
+            EXPECT_EQ(label->text(), QLatin1String(row.editionLabel));
+            // The whole label shows, inside the window and clear of the name.
+            EXPECT_GT(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_LE(label->geometry().right(), splash->width());
+            QLabel* name = splash->findChild<QLabel*>(QStringLiteral("Label1"));
+            EXPECT_GT(label->x(), name->x() + name->fontMetrics().horizontalAdvance(name->text()));
             EXPECT_EQ(LabelText(splash.get(), "Label2"), QStringLiteral("Epirb Programming Utility "));
             EXPECT_EQ(LabelText(splash.get(), "lblVersion"),
                       QStringLiteral("96-001 Version ") + QString::fromStdString(VersionText()));
