@@ -371,6 +371,29 @@ TEST_F(StartupTest, TheMainFormsCommandsReachTheProgrammingAndPrintingWindows) {
     commands.Poll();
     EXPECT_EQ(commands.Seen(), QStringList({"ProgramInfoForm", "PrintInfoForm"}));
     EXPECT_TRUE(app->mainForm()->isVisible());
+
+    // "&Help": the edition's splash screen, modal, until its close button is clicked.
+    bool closeShown = false;
+    commands.On("SplashScreen", [&closeShown](QWidget* w) {
+        auto* about = static_cast<SplashWindow*>(w);
+        closeShown = about->closeButton()->isVisible() && about->isModal();
+        about->closeButton()->click();
+    });
+    // "&Options": the pen port is closed first, then the setup dialog shows.
+    bool portClosedFirst = false;
+    commands.On("SetupForm", [this, &portClosedFirst](QWidget* w) {
+        portClosedFirst = !app->pen()->Control().PortOpen() && !app->pen()->Run().PenPortOpen;
+        static_cast<QDialog*>(w)->reject();
+    });
+    MainFormButton(4)->click();
+    ASSERT_TRUE(app->pen()->TryOpenPort(1, "1200,n,8,1"));
+    app->pen()->Run().PenPortOpen = true;
+    MainFormButton(3)->click();
+    commands.Poll();
+    EXPECT_EQ(commands.Seen(), QStringList({"ProgramInfoForm", "PrintInfoForm", "SplashScreen", "SetupForm"}));
+    EXPECT_TRUE(closeShown);
+    EXPECT_TRUE(portClosedFirst);
+    EXPECT_EQ(test::VisibleWindows(), QStringList({"MainForm"}));
 }
 
 TEST_F(StartupTest, ClosingAsksAndThenReleasesTheRun) {
