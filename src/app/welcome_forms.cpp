@@ -108,6 +108,7 @@ bool WelcomeWindow::Load(const QString& programFolder) {
     start.movePosition(QTextCursor::Start);
     m_rtfWelcome->setTextCursor(start);
     m_rtfWelcome->verticalScrollBar()->setValue(0);
+    Loaded();
     return true;
 }
 
@@ -146,6 +147,10 @@ QString WelcomeForm::Caption() const {
 
 void WelcomeForm::PlacePictures(int pictureNumber) {
     NewPicture(this, "Image1", ArtImageList(ArtPicture::MakerBeacon).at(pictureNumber - 1), QPoint(10, 10));
+}
+
+void WelcomeForm::Loaded() {
+    NormalPointer();
 }
 
 void WelcomeForm::Unloaded() {

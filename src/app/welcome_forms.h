@@ -47,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual QString Caption() const = 0;
     virtual void PlacePictures(int pictureNumber) = 0;
+    virtual void Loaded() {}
     virtual void Unloaded() {}
 
     QTextEdit* m_rtfWelcome;
@@ -68,6 +69,8 @@ public:
 protected:
     QString Caption() const override;
     void PlacePictures(int pictureNumber) override;
+    // The operator reads the notes with the normal pointer.
+    void Loaded() override;
     // Start-up goes on to load the main form: the hourglass.
     void Unloaded() override;
 };

@@ -7,6 +7,7 @@
 #include "app/data_windows.h"
 #include "app/desktop_support.h"
 #include "app/editions.h"
+#include "app/mouse_pointer.h"
 #include "app/splash_screens.h"
 #include "app/welcome_forms.h"
 
@@ -178,6 +179,24 @@ TEST_F(WelcomeScreens, LoadsTheEditionsNotesBelowItsHeading) {
         EXPECT_EQ(welcome->cmdClose()->isDefault(), row.edition != SkarvikEdition);
         EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("Image2")) != nullptr, row.edition == SkarvikEdition);
         EXPECT_EQ(welcome->PictureNumber(), PictureForColourDepth(ScreenColourDepth(welcome.get())));
+    }
+}
+
+TEST_F(WelcomeScreens, TheMakersScreenShowsTheNormalPointerAndLeavesTheHourglass) {
+    const struct {
+        int edition;
+        bool hourglassWhileOpen;
+    } rows[] = {{AgentsEdition, false}, {SkarvikEdition, true}};
+    for (const auto& row : rows) {
+        HourglassPointer(); // start-up's, before the welcome screen
+        std::unique_ptr<WelcomeWindow> welcome(ChooseWelcomeScreen(row.edition, &store));
+        ASSERT_TRUE(welcome->Load(folder.Path()));
+        EXPECT_EQ(HourglassShown(), row.hourglassWhileOpen) << row.edition;
+        QTimer::singleShot(0, welcome.get(), [&welcome] { welcome->cmdClose()->click(); });
+        welcome->exec();
+        // The main form loads next, under the hourglass.
+        EXPECT_TRUE(HourglassShown()) << row.edition;
+        NormalPointer();
     }
 }
 
