@@ -289,6 +289,11 @@ struct EndToEndCase {
     int result;
 };
 
+// The case as test listings name it.
+void PrintTo(const EndToEndCase& c, std::ostream* os) {
+    *os << c.beacon->name << " result " << c.result;
+}
+
 class ProgramEndToEnd : public ProgramCommandTest, public ::testing::WithParamInterface<EndToEndCase> {};
 
 TEST_P(ProgramEndToEnd, FillProgramAndEnd) {
