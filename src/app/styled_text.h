@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/text_alignment.h"
+
 class QPainter;
 
 namespace brevant {
@@ -20,7 +22,6 @@ namespace brevant {
 inline constexpr int kTwipsPerLogicalPixel = 15;
 
 enum TextStyle : int { StyleBold = 1, StyleUnderline = 2, StyleItalic = 4, StyleRed = 8, StyleBlue = 16 };
-enum TextAlignment : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 enum LineEnd : int { NewLine = 0, SameLine = 1, NextZone = 2 };
 
 // One piece as it was printed: where (twips, top left of the text), with which font and colour.

@@ -15,6 +15,8 @@
 
 class QPainter;
 
+#include "common/text_alignment.h"
+
 namespace brevant {
 
 inline constexpr double kLayoutWidthCm = 21.0;
@@ -25,7 +27,7 @@ double TwipsToCm(double twips);
 double PageScale(double paperWidthCm, double paperHeightCm);
 
 enum DrawStyle { StyleSolid = 0, StyleDash = 1, StyleDot = 2, StyleDashDotDot = 4, StyleInsideSolid = 6 };
-enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
+using Alignment = TextAlignment;
 
 class PrintTarget {
 public:
