@@ -2,6 +2,7 @@
 
 #include "app/configuration.h"
 #include "cli/cli.h"
+#include "cli/cli_register.h"
 #include "entry/contacts.h"
 #include "entry/country_register.h"
 #include "printing/document_render.h"
@@ -9,27 +10,10 @@
 #include <QGuiApplication>
 
 #include <memory>
-#include <sys/stat.h>
 
 namespace brevant::cli {
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The data files beside the program, as the program reads them; in a build tree the shipped
-// data folder of the sources.
-std::string DataFolder(const CliOptions& o) {
-    if (o.dataDir)
-        return *o.dataDir;
-    const std::string beside = ProgramFolder();
-    if (FileExists(beside + "/" + kCountryRegisterFile))
-        return beside;
-    return BREVANT_SHIPPED_DATA_DIR;
-}
 
 // The vessel's beacon number of a specific beacon number character: "0"-"9" are 1-10,
 // "A"-"Z" 11-36.
