@@ -331,6 +331,10 @@ struct PagingCase {
     std::vector<int> pages; // the documents the pages show, in order
 };
 
+void PrintTo(const PagingCase& c, std::ostream* os) {
+    *os << "edition " << c.edition << ", " << c.chosen.size() << " documents chosen";
+}
+
 class PreviewPaging : public PreviewTest, public ::testing::WithParamInterface<PagingCase> {};
 
 TEST_P(PreviewPaging, PagesFollowTheEditionsHighestDocument) {
@@ -371,7 +375,13 @@ INSTANTIATE_TEST_SUITE_P(Editions, PreviewPaging,
                                            PagingCase{2, {2, 5}, {2}},
                                            // In the factory editions it is the last page.
                                            PagingCase{0, {1, 4, 5}, {1, 4, 5}}, PagingCase{3, {2, 5}, {2, 5}},
-                                           PagingCase{0, {5}, {5}}));
+                                           PagingCase{0, {5}, {5}}),
+                         [](const ::testing::TestParamInfo<PagingCase>& param) {
+                             std::string name = "Edition" + std::to_string(param.param.edition) + "Chosen";
+                             for (int chosen : param.param.chosen)
+                                 name += std::to_string(chosen);
+                             return name;
+                         });
 
 TEST_F(PreviewTest, PrintPageOfTheOwnerFormPrintsEveryCopyWithItsActivityText) {
     auto form = Open(1, {1, 2});
