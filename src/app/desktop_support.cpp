@@ -77,7 +77,7 @@ std::string Lookup(const std::vector<std::pair<std::string, std::string>>& entri
     return std::string();
 }
 
-// The value escapes of the desktop entry specification: \s \n \t \r \\.
+// The value escapes of the desktop entry format: \s \n \t \r \\.
 std::string Unescape(const std::string& value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {

@@ -16,7 +16,7 @@ int GetColourDepth(long reportedDepth);
 // below 8 (including an unknown depth, 0) 4.
 int PictureForColourDepth(int depth);
 
-// The folders the freedesktop.org specifications search, in their order of precedence.
+// The folders the freedesktop.org base-directory rules search, in their order of precedence.
 struct XdgEnvironment {
     std::string configHome;              // $XDG_CONFIG_HOME or ~/.config
     std::vector<std::string> configDirs; // $XDG_CONFIG_DIRS or /etc/xdg
@@ -46,7 +46,7 @@ int FindPdfReader(const XdgEnvironment& environment, PdfReader& reader);
 // always one argument of its own; no command line is built and no shell is involved.
 std::vector<std::string> PdfReaderArguments(const PdfReader& reader, const std::string& file);
 
-// Splits a desktop entry's Exec value into arguments by the entry specification's quoting
+// Splits a desktop entry's Exec value into arguments by the desktop entry format's quoting
 // rules. False for a value that breaks them (an unterminated quote).
 bool SplitExecLine(const std::string& exec, std::vector<std::string>& arguments);
 
