@@ -34,6 +34,7 @@ for f in "${fuzzers[@]}"; do
     echo "== fuzzing $(basename "$f") for 30 s"
     corpus="build-fuzz/corpus/$(basename "$f")"
     mkdir -p "$corpus"
-    "$f" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+    # Only the end of the fuzzer's progress log: its final statistics, or the crash report.
+    "$f" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 40
 done
 echo "All tests passed."
