@@ -1,12 +1,23 @@
 // "Program &Epirb" and "&Print" of the main form, handed to the programming and the printing
-// sides. Each side is made in a file of its own: the printing headers and the styled-text
-// headers under the programming side each name their own text alignments.
+// sides. Programming hands "&Print" on to the printing side.
 
 #include "app/main_module.h"
 
 #include "pen/program_command.h"
+#include "printing/print_command.h"
+#include "printing/printer_selection.h"
 
 namespace brevant {
+
+std::unique_ptr<ProgramPrintHandler> PrintSequenceOf(Application& application) {
+    PrintCommandContext printing;
+    printing.brands = &application.brands();
+    printing.settings = &application.settings();
+    printing.saveFormEnabled = TheRunState().SaveFormEnabled;
+    printing.programFolder = application.ProgramFolder();
+    printing.printerChoice = &ThePrinterChoice();
+    return std::make_unique<PrintSequence>(printing);
+}
 
 std::unique_ptr<ProgramPrintHandler> ProgramAndPrintSequences(Application& application) {
     ProgramCommandContext programming;

@@ -415,18 +415,15 @@ void PrintPreviewForm::FullPage() {
 }
 
 void PrintPreviewForm::ZoomIn() {
-    const ZoomChange change = brevant::ZoomIn(m_zoom);
-    if (change.beep) {
-        TheOperator().beep();
-        return;
-    }
-    m_zoom = change.zoom;
-    ApplyZoom();
-    RepaintPaper();
+    TakeZoom(brevant::ZoomIn(m_zoom));
 }
 
 void PrintPreviewForm::ZoomOut() {
-    const ZoomChange change = brevant::ZoomOut(m_zoom);
+    TakeZoom(brevant::ZoomOut(m_zoom));
+}
+
+// A step past the zoom limits only beeps.
+void PrintPreviewForm::TakeZoom(const ZoomChange& change) {
     if (change.beep) {
         TheOperator().beep();
         return;

@@ -93,6 +93,7 @@ protected:
     void reject() override;
 
 private:
+    void TakeZoom(const ZoomChange& change);
     friend class PreviewPaper;
     void BuildWindow();
     void LayoutWindow();
